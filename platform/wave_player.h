@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+
+namespace platform {
+
+// The device behind a wave player. It receives every setting and command in
+// the order the program gives them. A failed command leaves the device silent
+// and reports nothing.
+class WaveDevice {
+public:
+    virtual ~WaveDevice() = default;
+    virtual void setNotify(bool on) = 0;
+    // Covers the next command only.
+    virtual void setWait(bool on) = 0;
+    virtual void setShareable(bool on) = 0;
+    virtual void setDeviceType(const std::string& type) = 0;
+    virtual void setFileName(const std::string& path) = 0;
+    // "Close", "Open", "Play", "Stop" (also "stop").
+    virtual void command(const std::string& name) = 0;
+};
+
+// An invisible wave player on a window: the settings are written by name and
+// never read back, except the file name, which a program may keep from the
+// window's design or a settings file.
+class MultimediaControl final : public Control {
+public:
+    MultimediaControl(std::string name, std::unique_ptr<WaveDevice> device, TwipsRect rect = {});
+
+    void setNotify(bool on) { device_->setNotify(on); }
+    void setWait(bool on) { device_->setWait(on); }
+    void setShareable(bool on) { device_->setShareable(on); }
+    void setDeviceType(const std::string& type) { device_->setDeviceType(type); }
+    const std::string& fileName() const { return fileName_; }
+    void setFileName(std::string path);
+    void setCommand(const std::string& name) { device_->command(name); }
+
+    WaveDevice& device() { return *device_; }
+
+private:
+    std::unique_ptr<WaveDevice> device_;
+    std::string fileName_;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/types.h"
+
+namespace platform {
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// What a backend attaches to a window to mirror it on screen.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    // A window property changed (caption, colour, state).
+    virtual void windowChanged() = 0;
+    // A control or menu item was added after the peer was attached.
+    virtual void controlAdded(Control& control) = 0;
+};
+
+// A window (form): a plain object that owns its controls. Controls are kept
+// in the order they were added, which is the order they are drawn in (later
+// ones on top) and, among controls without a tab index, the tab order.
+class Window {
+public:
+    explicit Window(std::string name);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string text);
+    Color backColor() const { return backColor_; }
+    void setBackColor(Color c);
+    WindowState windowState() const { return state_; }
+    void setWindowState(WindowState s);
+    // The client area's size when the window is not maximized, and where it
+    // stands on the screen (left, top), in twips.
+    const TwipsRect& designRect() const { return designRect_; }
+    void setDesignRect(TwipsRect r);
+    // Whether the user may resize the window and it has minimize/maximize boxes.
+    bool sizable() const { return sizable_; }
+    void setSizable(bool v);
+    bool centred() const { return centred_; }
+    void setCentred(bool v);
+
+    // Adds a control; the window owns it. Returns it for the caller to keep.
+    template <class T>
+    T& add(std::unique_ptr<T> control) {
+        T& ref = *control;
+        addControl(std::move(control));
+        return ref;
+    }
+    // Adds a top-level menu entry.
+    MenuItem& addMenu(std::unique_ptr<MenuItem> entry);
+
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    const std::vector<std::unique_ptr<MenuItem>>& menus() const { return menus_; }
+
+    // The control with this name (and index, for a control array), or null.
+    Control* find(const std::string& name, int index = -1) const;
+    // A menu item anywhere in the menu tree, or null.
+    MenuItem* findMenu(const std::string& name) const;
+
+    // Handlers. Load runs when the platform loads the window, before it is
+    // first shown; Unload when it is closed by its close box or unloaded
+    // (set `cancel` to keep it).
+    std::function<void()> onLoad;
+    std::function<void(bool& cancel)> onUnload;
+
+    // Lifecycle state, kept by the platform.
+    bool loaded() const { return loaded_; }
+    bool shown() const { return shown_; }
+    void setLoaded(bool v) { loaded_ = v; }
+    void setShown(bool v) { shown_ = v; }
+
+    void attachPeer(WindowPeer* peer) { peer_ = peer; }
+    WindowPeer* peer() const { return peer_; }
+
+private:
+    void addControl(std::unique_ptr<Control> control);
+    void changed();
+
+    std::string name_;
+    std::string caption_;
+    Color backColor_ = kSystemButtonFace;
+    WindowState state_ = WindowState::Normal;
+    TwipsRect designRect_{0, 0, 4800, 3600};
+    bool sizable_ = true;
+    bool centred_ = false;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::unique_ptr<MenuItem>> menus_;
+    bool loaded_ = false;
+    bool shown_ = false;
+    WindowPeer* peer_ = nullptr;
+};
+
+}  // namespace platform
