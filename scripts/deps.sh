@@ -10,7 +10,6 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth sox
   fonts-dejavu-core fonts-liberation2
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()
