@@ -1,0 +1,146 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/controls.h"
+#include "platform/dispatch.h"
+#include "platform/window.h"
+
+using platform::Button;
+using platform::Timer;
+using platform::headless::HeadlessPlatform;
+
+TEST(HeadlessClock, WaitingOnATickFlagAdvancesToTheTickAndNoFurther) {
+    HeadlessPlatform p;
+    Timer timer("Timer4", p, 600, false);
+    bool tick = false;
+    timer.onTick = [&] { tick = true; };
+    p.advance(100);
+    timer.setEnabled(true);
+    while (!tick) {
+        p.events().processEvents();
+    }
+    EXPECT_EQ(p.now(), 700);
+    EXPECT_EQ(p.timerStarts(), std::vector<std::int32_t>({600}));
+}
+
+TEST(HeadlessClock, AUserActionScheduledInsideAWaitRunsWithinIt) {
+    HeadlessPlatform p;
+    Timer timer("Timer1", p, 1000, true);
+    int ticks = 0;
+    timer.onTick = [&] { ++ticks; };
+    Button stop("btnStopSound");
+    bool clicked = false;
+    stop.onClick = [&] { clicked = true; };
+    p.at(1500, [&] { stop.click(); });
+    while (ticks < 2) {
+        p.events().processEvents();
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(p.now(), 2000);
+}
+
+TEST(HeadlessClock, PendingEventsRunOnlyWhatIsDueNow) {
+    HeadlessPlatform p;
+    Timer timer("Timer5", p, 500, true);
+    int ticks = 0;
+    timer.onTick = [&] { ++ticks; };
+    for (int i = 0; i < 1000; ++i) {
+        p.events().processPendingEvents();
+    }
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(p.now(), 0);
+    p.advance(1250);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(HeadlessClock, ReenablingATimerRestartsItsCount) {
+    HeadlessPlatform p;
+    Timer timer("Timer1", p, 1000, true);
+    int ticks = 0;
+    timer.onTick = [&] { ++ticks; };
+    p.advance(900);
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    p.advance(900);
+    EXPECT_EQ(ticks, 0);
+    p.advance(100);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(HeadlessClock, AWaitWithNothingArmedFailsInsteadOfHanging) {
+    HeadlessPlatform p;
+    EXPECT_THROW(p.events().processEvents(), std::logic_error);
+}
+
+TEST(HeadlessProgramEnd, EndingInsideANestedWaitUnwindsEveryHandler) {
+    HeadlessPlatform p;
+    Timer timer("Timer4", p, 600, false);
+    bool tick = false;
+    bool afterWait = false;
+    timer.onTick = [&] { tick = true; };
+    Button quit("Quitbtn");
+    quit.onClick = [&] { p.endProgram(); };
+    Button right("btnRight");
+    right.onClick = [&] {
+        timer.setEnabled(true);
+        p.at(300, [&] { quit.click(); });
+        while (!tick) {
+            p.events().processEvents();
+        }
+        afterWait = true;
+    };
+    right.click();
+    EXPECT_TRUE(p.programEnded());
+    EXPECT_FALSE(afterWait);
+    EXPECT_FALSE(platform::insideEventHandler());
+}
+
+TEST(HeadlessControls, AUserCannotClickADisabledButtonOrOneInADisabledFrame) {
+    platform::Frame frame("Frame2");
+    Button start("btnStart");
+    start.setContainer(&frame);
+    int clicks = 0;
+    start.onClick = [&] { ++clicks; };
+    start.click();
+    start.setEnabled(false);
+    start.click();
+    start.setEnabled(true);
+    frame.setEnabled(false);
+    start.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(HeadlessWindows, ShowLoadsOnceAndUnloadMayBeCancelled) {
+    HeadlessPlatform p;
+    platform::Window w("Form1");
+    int loads = 0;
+    bool cancel = true;
+    w.onLoad = [&] { ++loads; };
+    w.onUnload = [&](bool& c) { c = cancel; };
+    p.show(w);
+    p.hide(w);
+    p.show(w);
+    EXPECT_EQ(loads, 1);
+    p.unload(w);
+    EXPECT_TRUE(w.loaded());
+    cancel = false;
+    p.unload(w);
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(p.windowEvents(), (std::vector<std::string>{"load Form1", "show Form1", "hide Form1",
+                                                          "show Form1", "unload Form1"}));
+}
+
+TEST(HeadlessDialogs, ScriptedAnswersComeInOrderThenTheDefaultButton) {
+    HeadlessPlatform p;
+    p.answerMessage(platform::MessageResult::Yes);
+    platform::MessageBoxRequest ask{"Save?", "Quizscribe", platform::MessageButtons::YesNoCancel,
+                                    platform::MessageIcon::Question};
+    EXPECT_EQ(p.messageBox(ask), platform::MessageResult::Yes);
+    EXPECT_EQ(p.messageBox(ask), platform::MessageResult::Cancel);
+    EXPECT_EQ(p.inputBox({"Enter a new timer value in seconds", "Wadeway - Timer", "15"}), "");
+    ASSERT_EQ(p.messages().size(), 2u);
+    EXPECT_EQ(p.inputs().at(0).defaultText, "15");
+}
