@@ -47,9 +47,13 @@ void Control::setToolTip(std::string text) {
     changed();
 }
 
-void Control::setTag(std::string text) { tag_ = std::move(text); }
+void Control::setTag(std::string text) {
+    tag_ = std::move(text);
+}
 
-void Control::setTabIndex(int i) { tabIndex_ = i; }
+void Control::setTabIndex(int i) {
+    tabIndex_ = i;
+}
 
 void Control::setContainer(Control* frame) {
     container_ = frame;
@@ -90,7 +94,8 @@ void CaptionedControl::setBackColor(Color c) {
     changed();
 }
 
-Label::Label(std::string name, TwipsRect rect) : CaptionedControl(ControlKind::Label, std::move(name), rect) {}
+Label::Label(std::string name, TwipsRect rect)
+    : CaptionedControl(ControlKind::Label, std::move(name), rect) {}
 
 void Label::setTransparent(bool v) {
     transparent_ = v;
@@ -118,7 +123,8 @@ void Label::click() {
     }
 }
 
-Button::Button(std::string name, TwipsRect rect) : CaptionedControl(ControlKind::Button, std::move(name), rect) {}
+Button::Button(std::string name, TwipsRect rect)
+    : CaptionedControl(ControlKind::Button, std::move(name), rect) {}
 
 void Button::setGraphical(bool v) {
     graphical_ = v;
@@ -172,7 +178,8 @@ void Shape::setBorderWidth(int pixels) {
     changed();
 }
 
-Frame::Frame(std::string name, TwipsRect rect) : CaptionedControl(ControlKind::Frame, std::move(name), rect) {}
+Frame::Frame(std::string name, TwipsRect rect)
+    : CaptionedControl(ControlKind::Frame, std::move(name), rect) {}
 
 TextBox::TextBox(std::string name, TwipsRect rect) : Control(ControlKind::TextBox, std::move(name), rect) {}
 

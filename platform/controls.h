@@ -16,7 +16,7 @@ class Window;
 // What a backend attaches to a control to mirror it on screen. The control
 // tells it after every change of a property; the backend reads the control.
 class ControlPeer {
-public:
+  public:
     virtual ~ControlPeer() = default;
     virtual void controlChanged() = 0;
 };
@@ -39,7 +39,7 @@ enum class ControlKind {
 // to the window's client area for a control on the window, and relative to
 // the frame for a control inside a frame (as the backend draws it).
 class Control {
-public:
+  public:
     Control(ControlKind kind, std::string name, TwipsRect rect = {});
     virtual ~Control();
     Control(const Control&) = delete;
@@ -86,10 +86,10 @@ public:
     void attachPeer(ControlPeer* peer) { peer_ = peer; }
     ControlPeer* peer() const { return peer_; }
 
-protected:
+  protected:
     void changed();
 
-private:
+  private:
     ControlKind kind_;
     std::string name_;
     int index_ = -1;
@@ -108,7 +108,7 @@ enum class Alignment { Left, Right, Center };
 
 // A control that shows a caption in a font with a text and a back colour.
 class CaptionedControl : public Control {
-public:
+  public:
     using Control::Control;
 
     const std::string& caption() const { return caption_; }
@@ -121,7 +121,7 @@ public:
     Color backColor() const { return backColor_; }
     void setBackColor(Color c);
 
-private:
+  private:
     std::string caption_;
     FontDesc font_;
     Color foreColor_ = kSystemWindowText;
@@ -129,7 +129,7 @@ private:
 };
 
 class Label final : public CaptionedControl {
-public:
+  public:
     explicit Label(std::string name, TwipsRect rect = {});
 
     bool transparent() const { return transparent_; }
@@ -144,7 +144,7 @@ public:
     std::function<void()> onClick;
     void click();
 
-private:
+  private:
     bool transparent_ = false;
     Alignment alignment_ = Alignment::Left;
     bool border_ = false;
@@ -152,7 +152,7 @@ private:
 };
 
 class Button final : public CaptionedControl {
-public:
+  public:
     explicit Button(std::string name, TwipsRect rect = {});
 
     // Graphical style: the back colour shows. A standard button is drawn by
@@ -164,7 +164,7 @@ public:
     // A click by the user: only when the button can be reached.
     void click();
 
-private:
+  private:
     bool graphical_ = false;
 };
 
@@ -176,7 +176,7 @@ inline constexpr std::int16_t kFillSolid = 0;
 inline constexpr std::int16_t kFillTransparent = 1;
 
 class Shape final : public Control {
-public:
+  public:
     explicit Shape(std::string name, TwipsRect rect = {});
 
     ShapeKind shape() const { return shape_; }
@@ -196,7 +196,7 @@ public:
     int borderWidth() const { return borderWidth_; }
     void setBorderWidth(int pixels);
 
-private:
+  private:
     ShapeKind shape_ = ShapeKind::Rectangle;
     Color fillColor_ = 0;
     std::int16_t fillStyle_ = kFillTransparent;
@@ -208,12 +208,12 @@ private:
 
 // A frame groups controls visually; controls inside take it as container.
 class Frame final : public CaptionedControl {
-public:
+  public:
     explicit Frame(std::string name, TwipsRect rect = {});
 };
 
 class TextBox final : public Control {
-public:
+  public:
     explicit TextBox(std::string name, TwipsRect rect = {});
 
     const std::string& text() const { return text_; }
@@ -242,7 +242,7 @@ public:
     std::function<void()> focusRequest;
     void setFocus();
 
-private:
+  private:
     std::string text_;
     FontDesc font_;
     bool multiLine_ = false;
@@ -251,7 +251,7 @@ private:
 };
 
 class CheckBox final : public CaptionedControl {
-public:
+  public:
     explicit CheckBox(std::string name, TwipsRect rect = {});
 
     // 0 unchecked, 1 checked.
@@ -263,14 +263,14 @@ public:
     // The user clicks the box: the value toggles.
     void click();
 
-private:
+  private:
     int value_ = 0;
 };
 
 // A picture box shows an image from the program's resources (a name the
 // backend resolves) inside a frame of `frameWidth` pixels.
 class PictureBox final : public Control {
-public:
+  public:
     explicit PictureBox(std::string name, TwipsRect rect = {});
 
     const std::string& picture() const { return picture_; }
@@ -280,7 +280,7 @@ public:
     bool border() const { return border_; }
     void setBorder(bool v);
 
-private:
+  private:
     std::string picture_;
     Color backColor_ = kSystemButtonFace;
     bool border_ = true;
@@ -289,7 +289,7 @@ private:
 // A menu entry. Top-level entries live in the window's menu bar; items are
 // the children of an entry. "&" marks the access key.
 class MenuItem final : public Control {
-public:
+  public:
     explicit MenuItem(std::string name, std::string caption = {});
 
     const std::string& caption() const { return caption_; }
@@ -305,7 +305,7 @@ public:
     // The user chooses the item (only when it and its parents are enabled and visible).
     void click();
 
-private:
+  private:
     std::string caption_;
     bool checked_ = false;
     std::vector<std::unique_ptr<MenuItem>> items_;
@@ -315,7 +315,7 @@ private:
 // A user-interface timer: ticks every `interval` milliseconds while enabled.
 // Setting the interval or enabling it again restarts the count.
 class Timer final : public Control {
-public:
+  public:
     Timer(std::string name, TimerService& service, std::int32_t intervalMs = 0, bool enabled = false);
     ~Timer() override;
 
@@ -327,7 +327,7 @@ public:
     // Called by the timer service.
     void tick();
 
-private:
+  private:
     void rearm();
 
     std::int32_t interval_ = 0;

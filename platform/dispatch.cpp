@@ -27,6 +27,8 @@ void dispatchEvent(const std::function<void()>& handler) {
     --dispatchDepth;
 }
 
-bool insideEventHandler() { return dispatchDepth > 0; }
+bool insideEventHandler() {
+    return dispatchDepth > 0;
+}
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 // The user-interface thread's event loop, as seen from inside a handler.
 class EventLoop {
-public:
+  public:
     virtual ~EventLoop() = default;
 
     // Handles the events that are pending; when none is pending, waits for the
@@ -24,7 +24,7 @@ public:
 // A periodic timer of the user-interface thread. The owner sets the interval
 // and the enabled switch; the service calls `tick` on the user-interface thread.
 class TimerHandle {
-public:
+  public:
     virtual ~TimerHandle() = default;
     // (Re)arms the timer: the first tick comes one interval after this call.
     virtual void start(std::int32_t intervalMs) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class TimerService {
-public:
+  public:
     virtual ~TimerService() = default;
     virtual std::unique_ptr<TimerHandle> createTimer(std::function<void()> tick) = 0;
 };

@@ -33,9 +33,9 @@ struct OpenDialogRequest {
     std::string title;
     std::string filter;
     int filterIndex = 1;
-    std::string initialDir;   // may be a fixed program path, resolved by the platform
-    std::string defaultExt;   // appended (with its dot) to a name typed without one
-    std::string fileName;     // initial file name
+    std::string initialDir;  // may be a fixed program path, resolved by the platform
+    std::string defaultExt;  // appended (with its dot) to a name typed without one
+    std::string fileName;    // initial file name
     bool hideReadOnly = false;
     bool fileMustExist = false;
     bool pathMustExist = false;
@@ -56,7 +56,7 @@ struct StartResult {
 // The services of the outside world that a window's handlers use. One object
 // per program, created in main() and passed to the windows.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual EventLoop& events() = 0;
@@ -89,7 +89,7 @@ public:
 
 // A uniform pseudo-random number in [0, 1).
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual double next() = 0;
 };

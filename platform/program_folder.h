@@ -11,7 +11,7 @@ namespace platform {
 // machine. On Linux it is $XDG_DATA_HOME/wadeway (~/.local/share/wadeway by
 // default); tests point it at a temporary folder.
 class ProgramFolder {
-public:
+  public:
     explicit ProgramFolder(std::filesystem::path root);
 
     // $XDG_DATA_HOME/wadeway, or ~/.local/share/wadeway.
@@ -31,7 +31,7 @@ public:
     // Returns the relative paths it copied.
     std::vector<std::filesystem::path> fillFrom(const std::filesystem::path& defaults) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -14,10 +14,18 @@ inline constexpr Color kSystemWindowBackground = 0x80000005u;
 inline constexpr Color kSystemWindowText = 0x80000008u;
 inline constexpr Color kSystemButtonFace = 0x8000000Fu;
 
-constexpr bool isSystemColor(Color c) { return (c & kSystemColorFlag) != 0; }
-constexpr std::uint8_t redOf(Color c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t greenOf(Color c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t blueOf(Color c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr bool isSystemColor(Color c) {
+    return (c & kSystemColorFlag) != 0;
+}
+constexpr std::uint8_t redOf(Color c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t greenOf(Color c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t blueOf(Color c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
 }

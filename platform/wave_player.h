@@ -11,7 +11,7 @@ namespace platform {
 // the order the program gives them. A failed command leaves the device silent
 // and reports nothing.
 class WaveDevice {
-public:
+  public:
     virtual ~WaveDevice() = default;
     virtual void setNotify(bool on) = 0;
     // Covers the next command only.
@@ -27,7 +27,7 @@ public:
 // never read back, except the file name, which a program may keep from the
 // window's design or a settings file.
 class MultimediaControl final : public Control {
-public:
+  public:
     MultimediaControl(std::string name, std::unique_ptr<WaveDevice> device, TwipsRect rect = {});
 
     void setNotify(bool on) { device_->setNotify(on); }
@@ -40,7 +40,7 @@ public:
 
     WaveDevice& device() { return *device_; }
 
-private:
+  private:
     std::unique_ptr<WaveDevice> device_;
     std::string fileName_;
 };

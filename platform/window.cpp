@@ -82,6 +82,8 @@ MenuItem* findIn(const std::vector<std::unique_ptr<MenuItem>>& items, const std:
 }
 }  // namespace
 
-MenuItem* Window::findMenu(const std::string& name) const { return findIn(menus_, name); }
+MenuItem* Window::findMenu(const std::string& name) const {
+    return findIn(menus_, name);
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ enum class WindowState { Normal, Minimized, Maximized };
 
 // What a backend attaches to a window to mirror it on screen.
 class WindowPeer {
-public:
+  public:
     virtual ~WindowPeer() = default;
     // A window property changed (caption, colour, state).
     virtual void windowChanged() = 0;
@@ -26,7 +26,7 @@ public:
 // in the order they were added, which is the order they are drawn in (later
 // ones on top) and, among controls without a tab index, the tab order.
 class Window {
-public:
+  public:
     explicit Window(std::string name);
     virtual ~Window();
     Window(const Window&) = delete;
@@ -83,7 +83,7 @@ public:
     void attachPeer(WindowPeer* peer) { peer_ = peer; }
     WindowPeer* peer() const { return peer_; }
 
-private:
+  private:
     void addControl(std::unique_ptr<Control> control);
     void changed();
 

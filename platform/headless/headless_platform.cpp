@@ -20,7 +20,7 @@ struct HeadlessPlatform::TimerEntry {
 namespace {
 
 class HeadlessTimer final : public TimerHandle {
-public:
+  public:
     HeadlessTimer(HeadlessPlatform& owner, std::function<void()> tick) {
         entry_.owner = &owner;
         entry_.tick = std::move(tick);
@@ -29,14 +29,16 @@ public:
     void start(std::int32_t intervalMs) override { entry_.owner->startTimer(&entry_, intervalMs); }
     void stop() override { entry_.owner->stopTimer(&entry_); }
 
-private:
+  private:
     HeadlessPlatform::TimerEntry entry_;
 };
 
-const char* truth(bool on) { return on ? "True" : "False"; }
+const char* truth(bool on) {
+    return on ? "True" : "False";
+}
 
 class RecordingWaveDevice final : public WaveDevice {
-public:
+  public:
     RecordingWaveDevice(HeadlessPlatform& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
     void setNotify(bool on) override { record("Notify", truth(on)); }
     void setWait(bool on) override { record("Wait", truth(on)); }
@@ -45,7 +47,7 @@ public:
     void setFileName(const std::string& path) override { record("FileName", path); }
     void command(const std::string& name) override { record("Command", name); }
 
-private:
+  private:
     void record(const char* what, std::string value) {
         owner_.recordWave({name_, what, std::move(value), owner_.now()});
     }
@@ -161,7 +163,9 @@ void HeadlessPlatform::endProgram() {
     throw ProgramEnded{};
 }
 
-void HeadlessPlatform::recordWave(WaveRecord record) { waveRecords_.push_back(std::move(record)); }
+void HeadlessPlatform::recordWave(WaveRecord record) {
+    waveRecords_.push_back(std::move(record));
+}
 
 std::vector<WaveRecord> HeadlessPlatform::waveRecordsOf(const std::string& player) const {
     std::vector<WaveRecord> out;
@@ -197,7 +201,9 @@ void HeadlessPlatform::startTimer(TimerEntry* t, std::int32_t interval) {
     timerStarts_.push_back(interval);
 }
 
-void HeadlessPlatform::stopTimer(TimerEntry* t) { t->running = false; }
+void HeadlessPlatform::stopTimer(TimerEntry* t) {
+    t->running = false;
+}
 
 void HeadlessPlatform::forgetTimer(TimerEntry* t) {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
@@ -261,7 +267,8 @@ void HeadlessPlatform::processEvents() {
         return;
     }
     if (!runNextDue(true, std::numeric_limits<VirtualMs>::max())) {
-        throw std::logic_error("headless platform: waiting for an event, but no timer is armed and no action is scheduled");
+        throw std::logic_error(
+            "headless platform: waiting for an event, but no timer is armed and no action is scheduled");
     }
 }
 

@@ -33,7 +33,7 @@ struct HelpRecord {
 // An in-memory platform with a virtual clock. Nothing is drawn and nothing
 // sounds; every dialog is answered from a script and recorded.
 class HeadlessPlatform final : public Platform, public EventLoop, public TimerService {
-public:
+  public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
 
@@ -102,7 +102,7 @@ public:
     void stopTimer(TimerEntry* t);
     void forgetTimer(TimerEntry* t);
 
-private:
+  private:
     bool runNextDue(bool mayAdvance, VirtualMs limit);
 
     VirtualMs now_ = 0;
@@ -133,12 +133,12 @@ private:
 // A scripted random sequence for tests: returns the given values in turn,
 // then repeats the last one.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
     double next() override;
     void push(double v) { values_.push_back(v); }
 
-private:
+  private:
     std::vector<double> values_;
     std::size_t pos_ = 0;
 };
