@@ -1,0 +1,176 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+#include "platform/types.h"
+#include "platform/wave_player.h"
+#include "platform/window.h"
+
+namespace platform {
+class ControlSite;
+}
+
+namespace wadeway {
+
+// Creates the board's stones: one hosted round-button control per index,
+// restored from the window's stored bag and placed at `rect`. Returns null and
+// fills `error` (which class, which library, why) when it cannot.
+using StoneFactory = std::function<platform::ControlSite*(platform::Window& window, int index,
+                                                          platform::TwipsRect rect, std::string& error)>;
+
+// The game's main window: the board that the players see and the
+// quizmaster's console. It owns its controls and the game's variables under
+// their given names; the handlers of each concern live in their own source file.
+class Wadewayfm final : public platform::Window {
+  public:
+    Wadewayfm(platform::Platform& platform, platform::RandomSource& random,
+              const platform::ProgramFolder& folder);
+    ~Wadewayfm() override;
+
+    // Creates the 23 stones through `factory`. False (with the reason in
+    // `error`) when any stone cannot be created; the window then has none.
+    bool CreateStones(const StoneFactory& factory, std::string& error);
+
+    // --- Controls, in drawing order (later ones on top).
+    platform::Shape& Shape1;  // top bank, Team A
+    platform::Shape& Shape2;  // bottom bank, Team A
+    platform::Shape& Shape3;  // right bank, Team B
+    platform::Shape& Shape4;  // left bank, Team B
+    platform::Label& Label1;  // "Next Player"
+    platform::Shape& Lamp1;
+    platform::Label& Label3;
+    platform::Label& QuestionBox;
+    platform::Label& Label4;
+    platform::Label& AnswerBox;
+    platform::Frame& Frame1;
+    platform::Frame& Frame2;
+    platform::Frame& Frame3;
+    platform::Button& btnRight;
+    platform::Button& btnAnswer;
+    platform::Button& btnWrong;
+    platform::Button& btnPauseTimer;
+    platform::Button& btnStart;
+    platform::Button& Quitbtn;
+    platform::Button& btnAWins;
+    platform::Button& btnBWins;
+    platform::Button& btnDraw;
+    platform::Button& btnSoundA;
+    platform::Button& btnSoundB;
+    platform::Button& btnSoundC;
+    platform::Button& btnSoundD;
+    platform::Button& btnStopSound;
+    platform::Timer& Timer1;
+    platform::Timer& Timer3;
+    platform::Timer& Timer4;
+    platform::Timer& Timer5;
+    // MMControl[1] .. MMControl[10]; index 0 is unused, so the numbers read as named.
+    std::array<platform::MultimediaControl*, 11> MMControl{};
+    platform::MultimediaControl& MMControl1;
+    platform::MultimediaControl& MMControl2;
+    platform::MultimediaControl& MMControl3;
+    platform::MultimediaControl& MMControl4;
+    platform::MultimediaControl& MMControl5;
+    platform::MultimediaControl& MMControl6;
+    platform::MultimediaControl& MMControl7;
+    platform::MultimediaControl& MMControl8;
+    platform::MultimediaControl& MMControl9;
+    platform::MultimediaControl& MMControl10;
+    // The common dialog's design settings; set-up adds the filter and flags.
+    platform::OpenDialogRequest CommonDialog1;
+    // The control array RoundButton1(0..22); empty until CreateStones.
+    std::array<platform::ControlSite*, 23> RoundButton1{};
+
+    // --- Menus.
+    platform::MenuItem& mnuNoName;
+    platform::MenuItem& mnuFile;
+    platform::MenuItem& mnuReset;
+    platform::MenuItem& mnuQuit;
+    platform::MenuItem& mnuAdjust;
+    platform::MenuItem& mnuNoSound;
+    platform::MenuItem& mnuAnotherGame;
+    platform::MenuItem& mnuJoggle;
+    platform::MenuItem& mnuAutoJog;
+    platform::MenuItem& mnuUnJoggle;
+    platform::MenuItem& mnuAlternate;
+    platform::MenuItem& mnuChangeTime;
+    platform::MenuItem& mnuHelpSuite;
+    platform::MenuItem& mnuAbout;
+    platform::MenuItem& mnuHelp;
+
+    // --- The game's variables, in declared order. Booleans are 16-bit truth
+    // values, integers 16-bit, colours 32-bit; all zero, False or empty at creation.
+    platform::Bool16 NoSounds;
+    std::string SettingsItem;
+    std::int16_t PanelFontSize = 0;
+    std::int16_t TimerSeconds = 0;
+    std::string ColorWord;
+    std::string StoneColorWord;
+    platform::Color StoneColor = 0;
+    platform::Color TeamAColor = 0;
+    platform::Color TeamBColor = 0;
+    platform::Color BackgroundColor = 0;
+    std::string SoundSwitch;
+    platform::Bool16 SoundTick;
+    platform::Bool16 FlashTick;
+    std::int16_t SettingsItemCount = 0;
+    std::string QuestionFilePath;
+    std::string QuestionFileLine;
+    std::array<std::string, 51> StoneLabels{};
+    std::int16_t KeyLineCount = 0;
+    std::array<std::int16_t, 23> StoneOrder{};
+    std::vector<std::string> QuestionLines;
+    std::int16_t QuestionLineCount = 0;
+    std::string CurrentQuestion;
+    std::string CurrentAnswer;
+    std::int16_t SecondsElapsed = 0;
+    platform::Bool16 TimerPaused;
+    std::int16_t CurrentStone = 0;
+    platform::Bool16 TeamAToPlay;
+    platform::Bool16 AutoJoggle;
+    std::int16_t LoopIndex = 0;
+    std::int16_t DistinctLabelCount = 0;
+    std::int16_t ProblemReply = 0;
+    platform::Bool16 StartTick;
+    // Kept by their timer handlers between ticks.
+    platform::Bool16 TimerBlink;
+    platform::Bool16 StartBlink;
+
+    // The file the lines of QuestionLines were loaded from: a save writes only
+    // there, so a failed set-up never overwrites another file with them.
+    std::string LoadedQuestionFilePath;
+
+    // --- Settings file.
+    void ConvertColor(const std::string& word, platform::Color& color);
+    // False when the file cannot be used and the set-up must show its problem message.
+    bool ReadSettingsFile();
+
+    // --- Question file.
+    bool LoadQuestionFile();
+    // True when a question was found for the key.
+    bool LookUpQuestion(const std::string& key);
+    void ResetUsageCounters();
+    void SaveQuestionFile();
+
+    // --- Handlers of the board.
+    void Form_Load();
+    void RoundButton1_Click(std::int16_t Index);
+    // Called at the end of loading, where set-up closes the splash window.
+    std::function<void()> onLoadFinished;
+
+    platform::Platform& platformServices() { return platform_; }
+    const platform::ProgramFolder& programFolder() const { return folder_; }
+
+  private:
+    platform::Platform& platform_;
+    platform::RandomSource& random_;
+    const platform::ProgramFolder& folder_;
+};
+
+}  // namespace wadeway
