@@ -1,0 +1,255 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("wadeway-text-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path folder;
+};
+
+// Root writes anywhere whatever the folder's mode says, so a test that needs
+// an unwritable folder runs the write as an ordinary user.
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() {
+        if (::geteuid() == 0) {
+            switched_ = ::seteuid(65534) == 0;
+        }
+    }
+    ~AsOrdinaryUser() {
+        if (switched_) {
+            [[maybe_unused]] const int rc = ::seteuid(0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+  private:
+    bool switched_ = false;
+};
+
+TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
+    struct Case {
+        std::string bytes;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR is two line ends, not one
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {"a\r\r\n", {"a", ""}},
+        {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::splitLines(c.bytes), c.expected)
+            << "bytes: " << ::testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(TextFileTest, CrLfFileWithWindows1252AndUtf8BytesComesBackByteForByte) {
+    const std::string bytes =
+        "Key=Caf\xE9\r\nUse=1\r\n\xE2\x82\xAC 5 \x80 \xFF\r\n\r\n\x93quoted\x94, comma\r\n[EndOfFile]\r\n";
+    const fs::path file = folder / "round.txt";
+    writeBytes(file, bytes);
+
+    const auto read = platform::readTextLines(file);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.lines.size(), 6u);
+    EXPECT_EQ(read.lines[0], "Key=Caf\xE9");
+
+    const auto written = platform::replaceTextFile(file, read.lines);
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"round.txt"}) << "no sibling may stay behind";
+}
+
+TEST_F(TextFileTest, EveryWrittenLineEndsWithCrLfWhateverTheFileUsedBefore) {
+    const fs::path file = folder / "mixed.txt";
+    writeBytes(file, "a\nb\rc");
+    const auto read = platform::readTextLines(file);
+    ASSERT_TRUE(read.ok);
+    ASSERT_TRUE(platform::replaceTextFile(file, read.lines).ok);
+    EXPECT_EQ(readBytes(file), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(TextFileTest, ReadingAMissingFileOrAFolderFailsWithAReason) {
+    for (const fs::path& p : {folder / "absent.txt", folder}) {
+        const auto read = platform::readTextLines(p);
+        EXPECT_FALSE(read.ok) << p;
+        EXPECT_FALSE(read.error.empty()) << p;
+        EXPECT_TRUE(read.lines.empty()) << p;
+    }
+}
+
+TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFileWhole) {
+    const fs::path file = folder / "locked.txt";
+    writeBytes(file, "old\r\n");
+    ::chmod(file.c_str(), 0666);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    platform::TextWriteResult result;
+    {
+        AsOrdinaryUser user;
+        result = platform::replaceTextFile(file, {"new"});
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(readBytes(file), "old\r\n");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"locked.txt"});
+}
+
+TEST_F(TextFileTest, WriteThatRunsOutOfSpaceFailsAndLeavesTheOldFileWholeWithNoSiblingBehind) {
+    const fs::path file = folder / "full.txt";
+    writeBytes(file, "old\r\n");
+
+    // A file-size limit makes the sibling's write fail part way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto result = platform::replaceTextFile(file, {std::string(1000, 'x')});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(readBytes(file), "old\r\n");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"full.txt"});
+}
+
+TEST_F(TextFileTest, ReplacingKeepsTheFilesPermissions) {
+    for (const mode_t mode : {0600, 0640, 0604, 0755}) {
+        const fs::path file = folder / "perm.txt";
+        writeBytes(file, "old\r\n");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(readBytes(file), "new\r\n");
+    }
+}
+
+TEST_F(TextFileTest, ReplacingThroughALinkRewritesTheFileItPointsAtAndKeepsTheLink) {
+    const fs::path real = folder / "real.txt";
+    const fs::path link = folder / "link.txt";
+    writeBytes(real, "old\r\n");
+    fs::create_symlink(real.filename(), link);
+    ASSERT_TRUE(platform::replaceTextFile(link, {"new"}).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(real), "new\r\n");
+}
+
+TEST_F(TextFileTest, WritingANewFileCreatesIt) {
+    const fs::path file = folder / "new.txt";
+    ASSERT_TRUE(platform::replaceTextFile(file, {"a", "", "b"}).ok);
+    EXPECT_EQ(readBytes(file), "a\r\n\r\nb\r\n");
+    EXPECT_TRUE(platform::replaceTextFile(folder / "empty.txt", {}).ok);
+    EXPECT_EQ(readBytes(folder / "empty.txt"), "");
+}
+
+TEST(DecodeForDisplay, KeepsValidUtf8AndDecodesEverythingElseAsWindows1252) {
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain ASCII", "plain ASCII"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 as it stands
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"caf\xE9", "caf\xC3\xA9"},                                            // é in Windows-1252
+        {"\x80", "\xE2\x82\xAC"},                                              // €
+        {"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},                            // curly quotes
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined bytes still show
+        {"\xFF", "\xC3\xBF"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                      // overlong form is not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},      // nor is a surrogate
+        {"\xC3", "\xC3\x83"},                                  // nor a cut sequence
+        {"caf\xC3\xA9 \xE9", "caf\xC3\x83\xC2\xA9 \xC3\xA9"},  // one bad byte: the whole text is 1252
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::decodeForDisplay(c.bytes), c.shown)
+            << "bytes: " << ::testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(EncodeForFile, UsesWindows1252WhereEveryCharacterFitsAndUtf8Otherwise) {
+    struct Case {
+        std::string typed;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain ASCII", "plain ASCII"},
+        {"caf\xC3\xA9", "caf\xE9"},
+        {"\xE2\x82\xAC 5", "\x80 5"},
+        {"\xC3\xBF", "\xFF"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},  // no 1252 form: UTF-8 kept
+        {"caf\xC3\xA9 \xE6\x97\xA5", "caf\xC3\xA9 \xE6\x97\xA5"},  // one misfit keeps all UTF-8
+        {"\xC2\x81", "\x81"},                                      // the C1 control maps back
+        {"caf\xE9", "caf\xE9"},                                    // not UTF-8: kept as bytes
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::encodeForFile(c.typed), c.bytes)
+            << "typed: " << ::testing::PrintToString(c.typed);
+    }
+}
+
+TEST(EncodeForFile, WhatIsEncodedDecodesBackToTheSameText) {
+    for (const std::string text :
+         {"caf\xC3\xA9", "\xE2\x82\xAC\xE2\x80\x9C\xC5\xA0", "\xE6\x97\xA5", "a, b (c) = d"}) {
+        EXPECT_EQ(platform::decodeForDisplay(platform::encodeForFile(text)), text);
+    }
+}
+
+}  // namespace
