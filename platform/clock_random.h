@@ -1,0 +1,21 @@
+#pragma once
+
+#include <random>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Uniform numbers in [0, 1) from a generator seeded from the clock, as the
+// programs' random draws expect.
+class ClockRandom final : public RandomSource {
+  public:
+    ClockRandom();
+    double next() override;
+
+  private:
+    std::mt19937_64 engine_{};
+    std::uniform_real_distribution<double> uniform_{0.0, 1.0};
+};
+
+}  // namespace platform
