@@ -1,0 +1,210 @@
+#include "game/question_file.h"
+
+#include <algorithm>
+
+#include "game/settings_file.h"
+#include "game/wadewayfm.h"
+#include "platform/text_file.h"
+
+namespace wadeway {
+
+namespace {
+
+// Lower case of one Windows-1252 byte: A-Z, the accented capitals
+// 0xC0-0xDE (less the multiplication sign) and the four capitals of
+// 0x80-0x9F. Two valid UTF-8 texts never become equal through it.
+unsigned char foldCase(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+        return static_cast<unsigned char>(c + 0x20);
+    }
+    switch (c) {
+        case 0x8A:  // Š
+        case 0x8C:  // Œ
+        case 0x8E:  // Ž
+            return static_cast<unsigned char>(c + 0x10);
+        case 0x9F:  // Ÿ
+            return 0xFF;
+        default:
+            return c;
+    }
+}
+
+bool startsWithIgnoringCase(std::string_view line, std::string_view prefix) {
+    return line.size() >= prefix.size() && equalsIgnoringCase(line.substr(0, prefix.size()), prefix);
+}
+
+// A line that marks structure, never a question or an answer.
+bool isStructureLine(std::string_view line) {
+    return isKeyLine(line) || isEndLine(line);
+}
+
+}  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isKeyLine(std::string_view line) {
+    return startsWithIgnoringCase(line, "key=");
+}
+bool isUsageLine(std::string_view line) {
+    return startsWithIgnoringCase(line, "use=");
+}
+bool isEndLine(std::string_view line) {
+    return equalsIgnoringCase(line, kEndLine);
+}
+
+std::size_t storedLineCount(const std::vector<std::string>& lines, std::int16_t lineCount) {
+    return std::min(static_cast<std::size_t>(std::max<std::int16_t>(lineCount, 0)), lines.size());
+}
+
+QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
+    QuestionLoad load;
+    auto read = platform::readTextLines(path);
+    if (!read.ok) {
+        load.error = std::move(read.error);
+        return load;
+    }
+    if (read.lines.size() > kMaxQuestionLines) {
+        load.error =
+            "\"" + path.string() + "\" has more than " + std::to_string(kMaxQuestionLines) + " lines";
+        return load;
+    }
+    load.lines = std::move(read.lines);
+    load.ok = true;
+    return load;
+}
+
+KeyLabels collectKeyLabels(const std::vector<std::string>& lines) {
+    KeyLabels scan;
+    if (lines.size() > kMaxQuestionLines) {
+        scan.error = "more than " + std::to_string(kMaxQuestionLines) + " lines";
+        return scan;
+    }
+    for (const auto& line : lines) {
+        if (!isKeyLine(line)) {
+            continue;
+        }
+        ++scan.keyLineCount;
+        if (line.size() == 4) {
+            continue;
+        }
+        if (scan.labels.size() == kMaxStoneLabels) {
+            scan.error = "more than " + std::to_string(kMaxStoneLabels) + " key labels";
+            scan.labels.clear();
+            return scan;
+        }
+        scan.labels.push_back(line.substr(4));
+    }
+    scan.ok = true;
+    return scan;
+}
+
+bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCount, const std::string& key,
+                    platform::EventLoop& events, std::string& question, std::string& answer) {
+    question = kNoQuestion;
+    answer.clear();
+
+    const std::string search = "Key=" + key;
+    std::size_t keyIndex = 0;
+    bool matched = false;
+    for (std::size_t i = 0; i < storedLineCount(lines, lineCount); ++i) {
+        events.processPendingEvents();
+        if (i < storedLineCount(lines, lineCount) && equalsIgnoringCase(lines[i], search)) {
+            keyIndex = i;
+            matched = true;
+            break;
+        }
+    }
+    const std::size_t size = storedLineCount(lines, lineCount);
+    if (!matched || keyIndex >= size) {
+        return false;
+    }
+    const std::size_t usage = keyIndex + 1;
+    if (usage >= size || !isUsageLine(lines[usage])) {
+        return false;
+    }
+
+    // The group's pairs run from the line after the usage line to the next
+    // key line, the end line or the end of the store; a question left without
+    // its answer there is not a pair.
+    const std::size_t first = usage + 1;
+    std::size_t end = first;
+    while (end < size && !isStructureLine(lines[end])) {
+        ++end;
+    }
+    const std::int64_t pairs = static_cast<std::int64_t>((end - first) / 2);
+
+    const std::int64_t n = readLeadingNumber(std::string_view(lines[usage]).substr(4));
+    if (n < 1 || n > pairs) {
+        lines[usage] = "Use=1";
+        return false;
+    }
+    const std::int64_t next = n < pairs ? n + 1 : 1;
+    lines[usage] = "Use=" + std::to_string(next);
+    const std::size_t at = keyIndex + 2 * static_cast<std::size_t>(n);
+    question = lines[at];
+    answer = lines[at + 1];
+    return true;
+}
+
+void resetUsageCounters(std::vector<std::string>& lines, std::int16_t lineCount) {
+    const std::size_t size = storedLineCount(lines, lineCount);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (isUsageLine(lines[i])) {
+            lines[i] = "Use=1";
+        }
+    }
+}
+
+SaveOutcome saveQuestionLines(const std::string& path, const std::string& loadedFrom,
+                              const std::vector<std::string>& lines, std::int16_t lineCount) {
+    if (loadedFrom.empty() || path != loadedFrom) {
+        return SaveOutcome::Skipped;
+    }
+    const std::size_t size = storedLineCount(lines, lineCount);
+    const auto written =
+        size == lines.size()
+            ? platform::replaceTextFile(path, lines)
+            : platform::replaceTextFile(path, std::vector<std::string>(lines.begin(), lines.begin() + size));
+    return written.ok ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+// --- The main window's operations on its question file.
+
+bool Wadewayfm::LoadQuestionFile() {
+    // Lines in memory belong to a file only once they have been read from it:
+    // until this load succeeds, no save may write them anywhere.
+    LoadedQuestionFilePath.clear();
+    auto load = loadQuestionLines(QuestionFilePath);
+    if (!load.ok) {
+        return false;
+    }
+    QuestionLines = std::move(load.lines);
+    QuestionLineCount = static_cast<std::int16_t>(QuestionLines.size());
+    LoadedQuestionFilePath = QuestionFilePath;
+    return true;
+}
+
+bool Wadewayfm::LookUpQuestion(const std::string& key) {
+    return lookUpQuestion(QuestionLines, QuestionLineCount, key, platform_.events(), CurrentQuestion,
+                          CurrentAnswer);
+}
+
+void Wadewayfm::ResetUsageCounters() {
+    resetUsageCounters(QuestionLines, QuestionLineCount);
+}
+
+void Wadewayfm::SaveQuestionFile() {
+    saveQuestionLines(QuestionFilePath, LoadedQuestionFilePath, QuestionLines, QuestionLineCount);
+}
+
+}  // namespace wadeway

@@ -1,0 +1,299 @@
+#include "game/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "game/wadewayfm.h"
+#include "platform/text_file.h"
+
+namespace wadeway {
+
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) {
+        c = lowerAscii(c);
+    }
+    return out;
+}
+
+// Characters `first` and `first + 1` (counting from 1); fewer, or none, where
+// the item ends sooner.
+std::string twoCharactersAt(const std::string& item, std::size_t first) {
+    if (item.size() < first) {
+        return {};
+    }
+    return item.substr(first - 1, 2);
+}
+
+// Everything after a label of `width` characters; empty where the item ends
+// within or right after its label.
+std::string afterLabel(const std::string& item, std::size_t width) {
+    return item.size() > width ? item.substr(width) : std::string();
+}
+
+// One more than the number of items, as the 16-bit count holds it: a file of
+// more items than it can count is just as wrong, so the count stops at its
+// largest value.
+std::int16_t itemCountOf(const std::vector<std::string>& items) {
+    return static_cast<std::int16_t>(
+        std::min<std::size_t>(items.size() + 1, std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int16_t twoCharacterNumber(const std::string& item, std::size_t first) {
+    // Two characters hold at most 99, so the value always fits.
+    return static_cast<std::int16_t>(readLeadingNumber(twoCharactersAt(item, first)));
+}
+
+}  // namespace
+
+std::vector<std::string> splitSettingsItems(const std::vector<std::string>& lines) {
+    std::vector<std::string> items;
+    for (const auto& line : lines) {
+        std::size_t pos = 0;
+        for (;;) {
+            std::string item;
+            if (pos < line.size() && line[pos] == '"') {
+                const std::size_t close = line.find('"', pos + 1);
+                if (close == std::string::npos) {
+                    item = line.substr(pos + 1);
+                    pos = line.size();
+                } else {
+                    item = line.substr(pos + 1, close - pos - 1);
+                    pos = close + 1;
+                }
+                const std::size_t comma = line.find(',', pos);
+                pos = comma == std::string::npos ? line.size() : comma;
+            } else {
+                const std::size_t comma = line.find(',', pos);
+                const std::size_t end = comma == std::string::npos ? line.size() : comma;
+                item = line.substr(pos, end - pos);
+                pos = end;
+            }
+            items.push_back(std::move(item));
+            if (pos >= line.size()) {
+                break;
+            }
+            ++pos;  // past the comma; a comma at the end of a line leaves one more, empty item
+            if (pos == line.size()) {
+                items.emplace_back();
+                break;
+            }
+        }
+    }
+    return items;
+}
+
+std::int32_t readLeadingNumber(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+        ++pos;
+    }
+    double value = 0;
+    bool seenPoint = false;
+    double scale = 1;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c >= '0' && c <= '9') {
+            if (seenPoint) {
+                scale /= 10;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
+    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+void convertColor(const std::string& word, platform::Color& color) {
+    struct Named {
+        const char* word;
+        platform::Color value;
+    };
+    static constexpr std::array<Named, 8> kColors = {{
+        {"black", 0x00000000},
+        {"red", 0x000000FF},
+        {"green", 0x0000FF00},
+        {"yellow", 0x0000FFFF},
+        {"blue", 0x00FF0000},
+        {"magenta", 0x00FF00FF},
+        {"cyan", 0x00FFFF00},
+        {"white", 0x00FFFFFF},
+    }};
+    const std::string lower = lowerAscii(word);
+    for (const auto& named : kColors) {
+        if (lower == named.word) {
+            color = named.value;
+            return;
+        }
+    }
+}
+
+SettingsResult applySettingsItems(const std::vector<std::string>& items, SettingsTarget& target) {
+    SettingsResult result;
+    result.itemCount = itemCountOf(items);
+
+    // The least length of each item (1 to 25) before its value can be taken;
+    // a shorter item ends the read as a failure.
+    static constexpr std::array<std::size_t, kSettingsItems + 1> kLeast = {
+        0, 0, 0, 0, 0, 6, 6, 6, 6, 0, 0, 0, 0, 13, 0, 13, 0, 13, 0, 13, 0, 17, 17, 15, 14, 0};
+
+    auto item = [&](int number) -> const std::string& { return items[static_cast<std::size_t>(number - 1)]; };
+    for (int number = 1; number <= kSettingsItems && number <= static_cast<int>(items.size()); ++number) {
+        const std::string& text = item(number);
+        if (text.size() < kLeast[static_cast<std::size_t>(number)]) {
+            result.outcome = SettingsOutcome::Failed;
+            result.failedItem = number;
+            result.error = "settings item " + std::to_string(number) + " is too short for its label";
+            return result;
+        }
+        switch (number) {
+            case 3:
+                target.setPanelFontSize(twoCharacterNumber(text, 10));
+                break;
+            case 5:
+                convertColor(afterLabel(text, 6), target.teamAColor());
+                break;
+            case 6:
+                convertColor(afterLabel(text, 6), target.teamBColor());
+                break;
+            case 7:
+                convertColor(afterLabel(text, 11), target.backgroundColor());
+                target.showBackground();
+                break;
+            case 8:
+                convertColor(afterLabel(text, 11), target.stoneColor());
+                break;
+            case 10:
+                target.setTimerSeconds(twoCharacterNumber(text, 7));
+                break;
+            case 12:
+                target.setNoSounds(lowerAscii(twoCharactersAt(text, 7)) != "on");
+                break;
+            case 13:
+            case 15:
+            case 17:
+            case 19:
+                target.setSoundFile(2 + (number - 13) / 2, afterLabel(text, 13));
+                break;
+            case 14:
+            case 16:
+            case 18:
+            case 20:
+                target.setSoundCaption((number - 14) / 2, text);
+                break;
+            case 21:
+                target.setSoundFile(6, afterLabel(text, 17));
+                break;
+            case 22:
+                target.setSoundFile(7, afterLabel(text, 17));
+                break;
+            case 23:
+                target.setSoundFile(8, afterLabel(text, 15));
+                break;
+            case 24:
+                target.setSoundFile(9, afterLabel(text, 14));
+                break;
+            case 25:
+                result.outcome =
+                    text == kSettingsEndMarker ? SettingsOutcome::Applied : SettingsOutcome::EndMarkerMissing;
+                return result;
+            default:
+                break;  // headings and notes for the teacher
+        }
+    }
+    // Fewer than 25 items: only a caller that skipped the count gets here.
+    result.outcome = SettingsOutcome::EndMarkerMissing;
+    return result;
+}
+
+SettingsResult readSettingsFile(const std::filesystem::path& path, SettingsTarget& target,
+                                platform::Platform& platform) {
+    SettingsResult result;
+    const auto read = platform::readTextLines(path);
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    const auto items = splitSettingsItems(read.lines);
+    if (items.size() != static_cast<std::size_t>(kSettingsItems)) {
+        result.outcome = SettingsOutcome::WrongItemCount;
+        result.itemCount = itemCountOf(items);
+        platform.messageBox({kWrongItemCountMessage, kSettingsTitle, platform::MessageButtons::Ok,
+                             platform::MessageIcon::Stop});
+        return result;
+    }
+    result = applySettingsItems(items, target);
+    if (result.outcome == SettingsOutcome::EndMarkerMissing) {
+        platform.messageBox({kEndMarkerMessage, kSettingsTitle, platform::MessageButtons::Ok,
+                             platform::MessageIcon::Exclamation});
+    }
+    return result;
+}
+
+// --- The main window's side: its variables and controls as the target.
+
+namespace {
+
+class WindowSettingsTarget final : public SettingsTarget {
+  public:
+    explicit WindowSettingsTarget(Wadewayfm& window) : w_(window) {}
+
+    void setPanelFontSize(std::int16_t points) override {
+        w_.PanelFontSize = points;
+        w_.QuestionBox.setFontSize(points);
+        w_.AnswerBox.setFontSize(points);
+    }
+    platform::Color& teamAColor() override { return w_.TeamAColor; }
+    platform::Color& teamBColor() override { return w_.TeamBColor; }
+    platform::Color& backgroundColor() override { return w_.BackgroundColor; }
+    void showBackground() override { w_.setBackColor(w_.BackgroundColor); }
+    platform::Color& stoneColor() override { return w_.StoneColor; }
+    void setTimerSeconds(std::int16_t seconds) override { w_.TimerSeconds = seconds; }
+    void setNoSounds(bool silent) override {
+        w_.NoSounds = platform::Bool16::of(silent);
+        w_.mnuNoSound.setChecked(silent);
+    }
+    void setSoundFile(int player, const std::string& path) override {
+        w_.MMControl[static_cast<std::size_t>(player)]->setFileName(path);
+    }
+    void setSoundCaption(int button, const std::string& caption) override {
+        platform::Button* buttons[] = {&w_.btnSoundA, &w_.btnSoundB, &w_.btnSoundC, &w_.btnSoundD};
+        buttons[button]->setCaption(caption);
+    }
+
+  private:
+    Wadewayfm& w_;
+};
+
+}  // namespace
+
+void Wadewayfm::ConvertColor(const std::string& word, platform::Color& color) {
+    convertColor(word, color);
+}
+
+bool Wadewayfm::ReadSettingsFile() {
+    SettingsItemCount = 1;
+    WindowSettingsTarget target(*this);
+    const auto result = readSettingsFile(folder_.resolve(kSettingsFilePath), target, platform_);
+    SettingsItemCount = result.itemCount;
+    return result.outcome != SettingsOutcome::Failed;
+}
+
+}  // namespace wadeway
