@@ -1,0 +1,288 @@
+#include "writer/form1.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/text_file.h"
+#include "writer/form2.h"
+
+namespace quizscribe {
+
+using platform::Alignment;
+using platform::Color;
+using platform::TwipsRect;
+
+namespace {
+
+constexpr Color kOrange = 0x000080FF;
+constexpr Color kRed = 0x000000FF;
+
+const char* const kDingFile = "C:\\Program Files\\Wadeway\\Sound Files\\Ding.wav";
+
+enum class Kind { Label, TextBox, Button };
+
+// One row of the window's design: where a control stands, what it says and
+// how it looks. A row without a font name keeps the window's default font.
+struct Row {
+    const char* name = "";
+    Kind kind = Kind::Label;
+    TwipsRect rect{};
+    const char* caption = "";
+    const char* fontName = nullptr;
+    float fontSize = 0;
+    Alignment alignment = Alignment::Left;
+    int tabIndex = -1;
+    Color foreColor = platform::kSystemWindowText;
+    Color backColor = platform::kSystemButtonFace;
+    bool graphical = false;
+    bool visible = true;
+};
+
+// The tab order runs question, answer, ENTER, key, Quit, Save, Help, so that
+// a teacher types a question, its answer and presses ENTER without the mouse.
+const Row kDesign[] = {
+    {.name = "Label4",
+     .kind = Kind::Label,
+     .rect = {885, 465, 1290, 435},
+     .caption = "Key:",
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .alignment = Alignment::Right},
+    {.name = "Text4",
+     .kind = Kind::TextBox,
+     .rect = {2265, 240, 2460, 585},
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .tabIndex = 3,
+     .backColor = platform::kSystemWindowBackground},
+    {.name = "Label2",
+     .kind = Kind::Label,
+     .rect = {585, 1110, 1545, 570},
+     .caption = "Question:",
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .alignment = Alignment::Right},
+    {.name = "Text1",
+     .kind = Kind::TextBox,
+     .rect = {2250, 900, 7470, 1650},
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .tabIndex = 0,
+     .backColor = platform::kSystemWindowBackground},
+    {.name = "Label3",
+     .kind = Kind::Label,
+     .rect = {780, 2730, 1365, 555},
+     .caption = "Answer:",
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .alignment = Alignment::Right},
+    {.name = "Text2",
+     .kind = Kind::TextBox,
+     .rect = {2250, 2700, 7470, 1650},
+     .fontName = "Arial Black",
+     .fontSize = 12,
+     .tabIndex = 1,
+     .backColor = platform::kSystemWindowBackground},
+    {.name = "btnStore",
+     .kind = Kind::Button,
+     .rect = {2250, 4455, 2310, 495},
+     .caption = "ENTER",
+     .fontName = "Arial Black",
+     .fontSize = 9.75f,
+     .tabIndex = 2,
+     .backColor = kOrange,
+     .graphical = true},
+    {.name = "btnFiles",
+     .kind = Kind::Button,
+     .rect = {4845, 4470, 2310, 495},
+     .caption = "Save",
+     .fontName = "Arial Black",
+     .fontSize = 9.75f,
+     .tabIndex = 5},
+    {.name = "btnQuit",
+     .kind = Kind::Button,
+     .rect = {7440, 4455, 2310, 495},
+     .caption = "Quit",
+     .fontName = "Arial Black",
+     .fontSize = 9.75f,
+     .tabIndex = 4},
+    {.name = "btnHelp",
+     .kind = Kind::Button,
+     .rect = {8550, 210, 1170, 600},
+     .caption = "Help and Instructions",
+     .tabIndex = 6},
+    {.name = "Label1",
+     .kind = Kind::Label,
+     .rect = {2235, 5130, 7515, 420},
+     .caption = "DINGING? If you try to enter another question before clicking ENTER you will hear a Ding to "
+                "remind you to save your data.",
+     .foreColor = kRed,
+     .visible = false},
+};
+
+const Row& designOf(const std::string& name, Kind kind) {
+    for (const Row& row : kDesign) {
+        if (name == row.name && row.kind == kind) {
+            return row;
+        }
+    }
+    throw std::logic_error("no design row for " + name);
+}
+
+template <class Control>
+void applyCommon(Control& control, const Row& row) {
+    if (row.fontName != nullptr) {
+        control.setFont(platform::font(row.fontName, row.fontSize));
+    }
+    control.setTabIndex(row.tabIndex);
+    control.setVisible(row.visible);
+    control.setForeColor(row.foreColor);
+    control.setBackColor(row.backColor);
+}
+
+platform::Label& addLabel(platform::Window& w, const std::string& name) {
+    const Row& row = designOf(name, Kind::Label);
+    auto label = std::make_unique<platform::Label>(name, row.rect);
+    label->setCaption(row.caption);
+    label->setAlignment(row.alignment);
+    applyCommon(*label, row);
+    return w.add(std::move(label));
+}
+
+platform::TextBox& addTextBox(platform::Window& w, const std::string& name) {
+    const Row& row = designOf(name, Kind::TextBox);
+    auto box = std::make_unique<platform::TextBox>(name, row.rect);
+    applyCommon(*box, row);
+    return w.add(std::move(box));
+}
+
+platform::Button& addButton(platform::Window& w, const std::string& name) {
+    const Row& row = designOf(name, Kind::Button);
+    auto button = std::make_unique<platform::Button>(name, row.rect);
+    button->setCaption(row.caption);
+    button->setGraphical(row.graphical);
+    applyCommon(*button, row);
+    return w.add(std::move(button));
+}
+
+platform::MultimediaControl& addWavePlayer(platform::Window& w, platform::Platform& platform,
+                                           const std::string& name) {
+    auto player = std::make_unique<platform::MultimediaControl>(name, platform.createWaveDevice(name));
+    // The player's design settings: the ding that the reminder plays.
+    player->setDeviceType("WaveAudio");
+    player->setFileName(kDingFile);
+    return w.add(std::move(player));
+}
+
+// Grows a list by one slot, contents kept, and fills the new slot.
+void growInto(std::vector<std::string>& list, std::int16_t count, std::string text) {
+    list.resize(static_cast<std::size_t>(count) + 1);
+    list[static_cast<std::size_t>(count)] = std::move(text);
+}
+
+}  // namespace
+
+Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder, KeyOrder keyOrder)
+    : Window("Form1"),
+      Label4(addLabel(*this, "Label4")),
+      Text4(addTextBox(*this, "Text4")),
+      Label2(addLabel(*this, "Label2")),
+      Text1(addTextBox(*this, "Text1")),
+      Label3(addLabel(*this, "Label3")),
+      Text2(addTextBox(*this, "Text2")),
+      btnStore(addButton(*this, "btnStore")),
+      btnFiles(addButton(*this, "btnFiles")),
+      btnQuit(addButton(*this, "btnQuit")),
+      btnHelp(addButton(*this, "btnHelp")),
+      Label1(addLabel(*this, "Label1")),
+      MMControl1(addWavePlayer(*this, platform, "MMControl1")),
+      platform_(platform),
+      keyOrder_(std::move(keyOrder)),
+      form2_(std::make_unique<Form2>(platform, folder, *this)) {
+    setCaption("Wadeway Q&A File Generator");
+    setDesignRect({0, 0, 10860, 5865});
+    CommonDialog1.defaultExt = "txt";
+
+    onLoad = [this] { Form_Load(); };
+    // The writer's only window: closing it ends the program without a question.
+    onUnload = [this](bool&) { platform_.endProgram(); };
+    btnStore.onClick = [this] { btnStore_Click(); };
+    Text2.onChange = [this] { Text2_Change(); };
+    Text1.onChange = [this] { Text1_Change(); };
+    btnQuit.onClick = [this] { btnQuit_Click(); };
+    btnFiles.onClick = [this] { btnFiles_Click(); };
+    btnHelp.onClick = [this] { btnHelp_Click(); };
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load() {
+    EntryCount = 0;
+    DingArmed = false;
+    WorkSaved = false;
+}
+
+void Form1::btnStore_Click() {
+    Label1.setVisible(false);
+    if (Text2.text().empty()) {
+        platform_.messageBox({"You must provide an answer to each question", "Data entry",
+                              platform::MessageButtons::Ok, platform::MessageIcon::Stop});
+        return;
+    }
+    if (EntryCount >= kMaxEntries) {
+        platform_.messageBox({"The list is full: it holds " + std::to_string(kMaxEntries) +
+                                  " entries, the most it can take.\r\nSave your data to start a new list.",
+                              "Data entry", platform::MessageButtons::Ok,
+                              platform::MessageIcon::Exclamation});
+        return;
+    }
+    ++EntryCount;
+    growInto(EntryKeys, EntryCount, platform::encodeForFile(Text4.text()));
+    growInto(EntryQuestions, EntryCount, platform::encodeForFile(Text1.text()));
+    growInto(EntryAnswers, EntryCount, platform::encodeForFile(Text2.text()));
+    // Emptying the answer box is a change of it, which arms the reminder;
+    // it is disarmed again after, so the next question types in silence.
+    DingArmed = false;
+    Text1.setText("");
+    Text2.setText("");
+    DingArmed = false;
+}
+
+void Form1::Text2_Change() {
+    DingArmed = true;
+}
+
+void Form1::Text1_Change() {
+    if (!DingArmed) {
+        return;
+    }
+    Label1.setVisible(true);
+    // The close ends a ding still sounding; the play returns at once, so the
+    // ding sounds while the teacher goes on typing.
+    MMControl1.setNotify(false);
+    MMControl1.setWait(true);
+    MMControl1.setShareable(false);
+    MMControl1.setDeviceType("WaveAudio");
+    MMControl1.setCommand("Close");
+    MMControl1.setCommand("Open");
+    MMControl1.setCommand("Play");
+}
+
+void Form1::btnQuit_Click() {
+    if (!WorkSaved) {
+        const auto reply = platform_.messageBox(
+            {"You have not saved your work, click CANCEL to return and save it or OK to quit",
+             "WARNING - Save", platform::MessageButtons::OkCancel, platform::MessageIcon::None});
+        if (reply != platform::MessageResult::Ok) {
+            return;
+        }
+    }
+    platform_.endProgram();
+}
+
+void Form1::btnHelp_Click() {
+    platform_.hide(*this);
+    platform_.show(*form2_);
+}
+
+}  // namespace quizscribe

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+#include "platform/wave_player.h"
+#include "platform/window.h"
+#include "writer/question_writer.h"
+
+namespace quizscribe {
+
+class Form2;
+
+// The writer's entry window: it collects key, question and answer entries in
+// memory and saves them, sorted by key, into a question file. It owns its
+// controls and the writer's variables under their given names.
+class Form1 final : public platform::Window {
+  public:
+    Form1(platform::Platform& platform, const platform::ProgramFolder& folder, KeyOrder keyOrder);
+    ~Form1() override;
+
+    // --- Controls, in drawing order.
+    platform::Label& Label4;
+    platform::TextBox& Text4;  // key
+    platform::Label& Label2;
+    platform::TextBox& Text1;  // question
+    platform::Label& Label3;
+    platform::TextBox& Text2;  // answer
+    platform::Button& btnStore;
+    platform::Button& btnFiles;
+    platform::Button& btnQuit;
+    platform::Button& btnHelp;
+    platform::Label& Label1;  // the ding reminder
+    platform::MultimediaControl& MMControl1;
+    // The common dialog's settings; it keeps the last chosen file name, which
+    // the next dialog offers.
+    platform::OpenDialogRequest CommonDialog1;
+
+    // --- The writer's variables. Slot 0 of the lists is never filled; the
+    // entries are in slots 1 to EntryCount, and the lists have exactly
+    // EntryCount + 1 slots. Typed texts are kept as the bytes the file gets.
+    std::vector<std::string> EntryKeys = std::vector<std::string>(1);
+    std::vector<std::string> EntryQuestions = std::vector<std::string>(1);
+    std::vector<std::string> EntryAnswers = std::vector<std::string>(1);
+    std::int16_t EntryCount = 0;
+    bool DingArmed = false;
+    bool WorkSaved = false;
+
+    // The help window, shown by "Help and Instructions".
+    Form2& helpWindow() { return *form2_; }
+
+    // --- Handlers.
+    void Form_Load();
+    void btnStore_Click();
+    void Text2_Change();
+    void Text1_Change();
+    void btnQuit_Click();
+    void btnFiles_Click();
+    void btnHelp_Click();
+
+  private:
+    // The entries of one save, worked on apart from the window's lists, so
+    // that a save that does not complete leaves them exactly as they were.
+    struct SaveWork {
+        std::vector<std::string> keys;
+        std::vector<std::string> questions;
+        std::vector<std::string> answers;
+    };
+
+    void Insert(SaveWork& work);
+    void Write(SaveWork& work);
+    // Shows the Open dialog with `title`; false when the user cancels.
+    bool chooseFile(const char* title);
+    void returnedToProgram();
+    void saveFailed(const std::string& what, const std::string& error);
+
+    platform::Platform& platform_;
+    KeyOrder keyOrder_;
+    std::unique_ptr<Form2> form2_;
+};
+
+}  // namespace quizscribe

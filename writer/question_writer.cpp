@@ -1,0 +1,178 @@
+#include "writer/question_writer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/text_file.h"
+
+namespace quizscribe {
+
+namespace {
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// Valid UTF-8 (what decodeForDisplay hands back) to wide characters, which
+// are UTF-32 code points on this platform.
+std::wstring widen(std::string_view utf8) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        char32_t cp = lead;
+        if (lead >= 0xF0) {
+            extra = 3;
+            cp = lead & 0x07u;
+        } else if (lead >= 0xE0) {
+            extra = 2;
+            cp = lead & 0x0Fu;
+        } else if (lead >= 0xC0) {
+            extra = 1;
+            cp = lead & 0x1Fu;
+        }
+        ++i;
+        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+    }
+    return out;
+}
+
+// Applies the permutation `order` (new slot i holds old slot order[i]).
+void permute(std::vector<std::string>& list, const std::vector<std::size_t>& order) {
+    std::vector<std::string> sorted;
+    sorted.reserve(list.size());
+    for (std::size_t from : order) {
+        sorted.push_back(std::move(list[from]));
+    }
+    list = std::move(sorted);
+}
+
+}  // namespace
+
+KeyOrder::KeyOrder(const std::locale& locale) : locale_(locale) {}
+
+std::locale KeyOrder::userLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
+std::wstring KeyOrder::sortKey(std::string_view keyBytes) const {
+    if (keyBytes.empty()) {
+        return {};
+    }
+    std::wstring text = widen(platform::decodeForDisplay(keyBytes));
+    const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale_);
+    ctype.tolower(text.data(), text.data() + text.size());
+    const auto& collate = std::use_facet<std::collate<wchar_t>>(locale_);
+    // The leading mark keeps every non-empty key after the empty one, even
+    // where a locale gives a key of ignorable characters no weight at all.
+    return L'\x1' + collate.transform(text.data(), text.data() + text.size());
+}
+
+bool isEndLine(std::string_view line) {
+    return equalsIgnoringCase(line, kEndLine);
+}
+
+bool isKeyLine(std::string_view line) {
+    return line.size() >= 4 && equalsIgnoringCase(line.substr(0, 4), "key=");
+}
+
+void sortEntries(std::vector<std::string>& keys, std::vector<std::string>& questions,
+                 std::vector<std::string>& answers, const KeyOrder& order) {
+    std::vector<std::wstring> sortKeys;
+    sortKeys.reserve(keys.size());
+    for (const std::string& key : keys) {
+        sortKeys.push_back(order.sortKey(key));
+    }
+    std::vector<std::size_t> slots(keys.size());
+    std::iota(slots.begin(), slots.end(), std::size_t{0});
+    // A stable sort on "strictly less" gives exactly the order of a stable
+    // neighbour-exchange sort that swaps only strictly greater keys, in
+    // O(n log n) instead of O(n^2) for a list of thirty thousand entries.
+    std::stable_sort(slots.begin(), slots.end(),
+                     [&](std::size_t a, std::size_t b) { return sortKeys[a] < sortKeys[b]; });
+    permute(keys, slots);
+    permute(questions, slots);
+    permute(answers, slots);
+}
+
+std::vector<std::string> questionFileLines(const std::vector<std::string>& keys,
+                                           const std::vector<std::string>& questions,
+                                           const std::vector<std::string>& answers) {
+    std::vector<std::string> lines;
+    lines.reserve(keys.size() * 2 + 2);
+    const std::string* groupKey = nullptr;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].empty()) {
+            continue;
+        }
+        if (groupKey == nullptr || *groupKey != keys[i]) {
+            lines.push_back("Key=" + keys[i]);
+            lines.emplace_back("Use=1");
+            groupKey = &keys[i];
+        }
+        lines.push_back(questions[i]);
+        lines.push_back(answers[i]);
+    }
+    if (questions.empty() || questions.back() != kEndLine) {
+        lines.emplace_back(kEndLine);
+        lines.emplace_back(kTrailerLine);
+    }
+    return lines;
+}
+
+std::vector<Entry> entriesOfFile(const std::vector<std::string>& lines, const std::string& keyBefore) {
+    const auto endOfData =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return isEndLine(l); });
+    const auto end = static_cast<std::size_t>(endOfData - lines.begin());
+
+    std::vector<Entry> entries;
+    std::string currentKey = keyBefore;
+    std::size_t next = 0;
+    bool cut = false;
+    // The next line of the group, or an empty text where the file ends early.
+    auto take = [&](std::string& into) {
+        if (next < end) {
+            into = lines[next++];
+        } else {
+            cut = true;
+        }
+    };
+    while (next < end) {
+        Entry entry;
+        const std::string& line = lines[next++];
+        if (isKeyLine(line)) {
+            entry.key = line.substr(4);
+            std::string usage;
+            take(usage);
+            take(entry.question);
+        } else {
+            entry.key = currentKey;
+            entry.question = line;
+        }
+        take(entry.answer);
+        currentKey = entry.key;
+        if (cut && entry.question.empty() && entry.answer.empty()) {
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace quizscribe

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <locale>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quizscribe {
+
+// The most entries the writer holds: its count is a 16-bit signed number.
+inline constexpr std::int16_t kMaxEntries = 32767;
+
+inline constexpr std::string_view kEndLine = "[EndOfFile]";
+inline constexpr std::string_view kTrailerLine = "(Please do not delete the line above [EndOfFile])";
+
+// One key, question and answer, as bytes for the file.
+struct Entry {
+    std::string key;
+    std::string question;
+    std::string answer;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// The order in which keys are written: ascending in the text order of a
+// locale, without regard to letter case. Keys are bytes (Windows-1252 or
+// UTF-8), so each is decoded to text first, folded to small letters with the
+// locale's character classes and turned into the locale's collation key; two
+// keys then compare as their collation keys do. Holding no Qt, this is what
+// keeps the writer's order the same on every backend.
+class KeyOrder {
+  public:
+    explicit KeyOrder(const std::locale& locale);
+
+    // The user's locale (from the environment), or the classic one when the
+    // environment names a locale this machine does not have.
+    static std::locale userLocale();
+
+    // A key whose plain order is the order of the keys. The empty key gets
+    // the empty sort key, so it sorts before every other.
+    std::wstring sortKey(std::string_view keyBytes) const;
+    bool less(std::string_view a, std::string_view b) const { return sortKey(a) < sortKey(b); }
+
+  private:
+    std::locale locale_;
+};
+
+// True when `line` is "[EndOfFile]" in any letter case.
+bool isEndLine(std::string_view line);
+// True when `line` begins with "key=" in any letter case.
+bool isKeyLine(std::string_view line);
+
+// Sorts slots 0 to size - 1 of the three parallel lists together by key,
+// stably, so entries whose keys compare equal keep their relative order.
+void sortEntries(std::vector<std::string>& keys, std::vector<std::string>& questions,
+                 std::vector<std::string>& answers, const KeyOrder& order);
+
+// The lines of a question file for the entries in slots 1 to size - 1 of
+// the (sorted) lists: a group "Key=", "Use=1" each time the exact key text
+// changes, each entry's question and answer, entries with an empty key left
+// out, and the two closing lines unless the last slot's question is exactly
+// "[EndOfFile]".
+std::vector<std::string> questionFileLines(const std::vector<std::string>& keys,
+                                           const std::vector<std::string>& questions,
+                                           const std::vector<std::string>& answers);
+
+// The entries of an existing question file, in file order, for adding to the
+// list. Reading stops at the first "[EndOfFile]" line (any case). Usage lines
+// are dropped. A question line that is not a key line belongs to the key of
+// the entry before it, which for the first line is `keyBefore` (the last
+// entry of the list). A file that ends inside a group gives empty texts for
+// the missing lines, and an entry cut off with neither question nor answer
+// is left out.
+std::vector<Entry> entriesOfFile(const std::vector<std::string>& lines, const std::string& keyBefore);
+
+}  // namespace quizscribe

@@ -1,0 +1,115 @@
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "platform/text_file.h"
+#include "writer/form1.h"
+
+namespace quizscribe {
+
+namespace {
+
+const char* const kSavingTitle = "Saving Data";
+const char* const kReadingTitle = "Open an existing file. Get original data to add to";
+const char* const kWritingTitle = "Open the OUTPUT file to store the new and original data";
+const char* const kFilter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*";
+
+const char* const kSaveQuestion =
+    "Please answer YES if you want to INSERT the NEW data into an EXISTING file"
+    "\r\n"
+    " and answer NO if you want to start a brand NEW file. Click CANCEL if you "
+    "\r\n"
+    " don't want to save the data now (you will be returned to the program";
+
+}  // namespace
+
+void Form1::btnFiles_Click() {
+    const auto reply = platform_.messageBox(
+        {kSaveQuestion, kSavingTitle, platform::MessageButtons::YesNoCancel, platform::MessageIcon::None});
+    SaveWork work{EntryKeys, EntryQuestions, EntryAnswers};
+    if (reply == platform::MessageResult::Yes) {
+        Insert(work);
+    } else if (reply == platform::MessageResult::No) {
+        Write(work);
+    } else {
+        returnedToProgram();
+    }
+}
+
+void Form1::Insert(SaveWork& work) {
+    if (!chooseFile(kReadingTitle)) {
+        returnedToProgram();
+        return;
+    }
+    const std::string& path = CommonDialog1.fileName;
+    const platform::TextReadResult read = platform::readTextLines(std::filesystem::path(path));
+    if (!read.ok) {
+        saveFailed("Could not read the file\r\n" + path, read.error);
+        return;
+    }
+    std::vector<Entry> entries = entriesOfFile(read.lines, work.keys.back());
+    if (work.keys.size() - 1 + entries.size() > static_cast<std::size_t>(kMaxEntries)) {
+        platform_.messageBox({"The list is full: the entries of the file\r\n" + path +
+                                  "\r\nand the ones you typed are more than " + std::to_string(kMaxEntries) +
+                                  ", the most the list can take.\r\nYour data HAS NOT BEEN SAVED",
+                              kSavingTitle, platform::MessageButtons::Ok,
+                              platform::MessageIcon::Exclamation});
+        return;
+    }
+    for (Entry& entry : entries) {
+        work.keys.push_back(std::move(entry.key));
+        work.questions.push_back(std::move(entry.question));
+        work.answers.push_back(std::move(entry.answer));
+    }
+    Write(work);
+}
+
+void Form1::Write(SaveWork& work) {
+    sortEntries(work.keys, work.questions, work.answers, keyOrder_);
+    if (!chooseFile(kWritingTitle)) {
+        returnedToProgram();
+        return;
+    }
+    const std::string& path = CommonDialog1.fileName;
+    // Replaced as a whole: a failure leaves the file as it was, never empty.
+    const platform::TextWriteResult written = platform::replaceTextFile(
+        std::filesystem::path(path), questionFileLines(work.keys, work.questions, work.answers));
+    if (!written.ok) {
+        saveFailed("Could not write the file\r\n" + path, written.error);
+        return;
+    }
+    EntryKeys.assign(1, std::string());
+    EntryQuestions.assign(1, std::string());
+    EntryAnswers.assign(1, std::string());
+    EntryCount = 0;
+    WorkSaved = true;
+}
+
+bool Form1::chooseFile(const char* title) {
+    CommonDialog1.title = title;
+    CommonDialog1.filter = kFilter;
+    // Ask before a file that does not exist is named (in a folder that must
+    // exist), and leave out the read-only box.
+    CommonDialog1.createPrompt = true;
+    CommonDialog1.pathMustExist = true;
+    CommonDialog1.hideReadOnly = true;
+    CommonDialog1.filterIndex = 1;
+    platform::OpenDialogResult chosen = platform_.showOpen(CommonDialog1);
+    if (chosen.cancelled) {
+        return false;
+    }
+    CommonDialog1.fileName = std::move(chosen.fileName);
+    return true;
+}
+
+void Form1::returnedToProgram() {
+    platform_.messageBox({"You have been returned to the program, your data HAS NOT BEEN SAVED", kSavingTitle,
+                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+}
+
+void Form1::saveFailed(const std::string& what, const std::string& error) {
+    platform_.messageBox({what + "\r\n" + error + "\r\n\r\nYour data HAS NOT BEEN SAVED", kSavingTitle,
+                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+}
+
+}  // namespace quizscribe
