@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "writer_fixture.h"
+
+namespace quizscribe::testing {
+namespace {
+
+using platform::headless::WaveRecord;
+
+// The play sequence of one ding, as the player receives it.
+std::vector<std::pair<std::string, std::string>> dingSequence() {
+    return {{"Notify", "False"},  {"Wait", "True"},    {"Shareable", "False"}, {"DeviceType", "WaveAudio"},
+            {"Command", "Close"}, {"Command", "Open"}, {"Command", "Play"}};
+}
+
+std::vector<std::pair<std::string, std::string>> playerRecords(
+    const platform::headless::HeadlessPlatform& p) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const WaveRecord& r : p.waveRecordsOf("MMControl1")) {
+        out.emplace_back(r.what, r.value);
+    }
+    return out;
+}
+
+TEST_F(WriterTest, StartsWithEmptyBoxesNoEntriesAndTheReminderHidden) {
+    EXPECT_EQ(form->caption(), "Wadeway Q&A File Generator");
+    EXPECT_EQ(form->EntryCount, 0);
+    EXPECT_FALSE(form->DingArmed);
+    EXPECT_FALSE(form->WorkSaved);
+    EXPECT_FALSE(form->Label1.visible());
+    EXPECT_EQ(form->Text4.text() + form->Text1.text() + form->Text2.text(), "");
+    EXPECT_EQ(form->MMControl1.fileName(), "C:\\Program Files\\Wadeway\\Sound Files\\Ding.wav");
+}
+
+TEST_F(WriterTest, TabOrderRunsQuestionAnswerEnterKeyQuitSaveHelp) {
+    std::vector<const platform::Control*> tabbed;
+    for (const auto& c : form->controls()) {
+        if (c->tabIndex() >= 0) {
+            tabbed.push_back(c.get());
+        }
+    }
+    std::sort(tabbed.begin(), tabbed.end(), [](auto* a, auto* b) { return a->tabIndex() < b->tabIndex(); });
+    std::vector<std::string> names;
+    for (const auto* c : tabbed) {
+        names.push_back(c->name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Text1", "Text2", "btnStore", "Text4", "btnQuit", "btnFiles",
+                                               "btnHelp"}));
+}
+
+TEST_F(WriterTest, EnterStoresTheEntryInTheNextSlotKeepsTheKeyAndEmptiesQuestionAndAnswer) {
+    enter("Cap", "Capital of France?", "Paris");
+    form->Text1.setText("Capital of Spain?");
+    form->Text2.setText("Madrid");
+    form->btnStore.click();
+
+    EXPECT_EQ(form->EntryCount, 2);
+    EXPECT_EQ(form->EntryKeys, (std::vector<std::string>{"", "Cap", "Cap"}));
+    EXPECT_EQ(form->EntryQuestions,
+              (std::vector<std::string>{"", "Capital of France?", "Capital of Spain?"}));
+    EXPECT_EQ(form->EntryAnswers, (std::vector<std::string>{"", "Paris", "Madrid"}));
+    EXPECT_EQ(form->Text4.text(), "Cap");
+    EXPECT_EQ(form->Text1.text(), "");
+    EXPECT_EQ(form->Text2.text(), "");
+    EXPECT_FALSE(form->DingArmed);
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(WriterTest, EnterAcceptsAnEmptyKeyAndAnEmptyQuestion) {
+    enter("", "", "An answer");
+    EXPECT_EQ(form->EntryCount, 1);
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(WriterTest, EnterWithoutAnAnswerWarnsAndKeepsWhatWasTyped) {
+    form->Text4.setText("K");
+    form->Text1.type("Q?");
+
+    form->btnStore.click();
+
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().text, "You must provide an answer to each question");
+    EXPECT_EQ(lastMessage().title, "Data entry");
+    EXPECT_EQ(lastMessage().icon, platform::MessageIcon::Stop);
+    EXPECT_EQ(lastMessage().buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(form->EntryCount, 0);
+    EXPECT_EQ(form->EntryKeys.size(), 1u);
+    EXPECT_EQ(form->Text4.text(), "K");
+    EXPECT_EQ(form->Text1.text(), "Q?");
+}
+
+TEST_F(WriterTest, EditingTheQuestionAfterTheAnswerDingsAtEveryKeystrokeUntilEnter) {
+    platform.clearRecords();
+    form->Text2.type("Paris");
+    EXPECT_TRUE(playerRecords(platform).empty());
+
+    form->Text1.type("Ca");
+
+    auto expected = dingSequence();
+    const auto once = dingSequence();
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(playerRecords(platform), expected);
+    EXPECT_TRUE(form->Label1.visible());
+
+    form->btnStore.click();
+    EXPECT_FALSE(form->Label1.visible());
+
+    // The next question types in silence, though emptying the answer box was a change of it.
+    platform.clearRecords();
+    form->Text1.type("Next question?");
+    EXPECT_TRUE(playerRecords(platform).empty());
+    EXPECT_FALSE(form->Label1.visible());
+}
+
+TEST_F(WriterTest, EnterWithoutAnAnswerStillHidesTheReminder) {
+    form->Text2.type("x");
+    form->Text1.type("y");
+    form->Text2.setText("");
+    ASSERT_TRUE(form->Label1.visible());
+
+    form->btnStore.click();
+
+    EXPECT_FALSE(form->Label1.visible());
+    EXPECT_EQ(lastMessage().text, "You must provide an answer to each question");
+}
+
+TEST_F(WriterTest, EnterOnAFullListSaysSoAndStoresNothing) {
+    const auto full = static_cast<std::size_t>(kMaxEntries) + 1;
+    form->EntryKeys.assign(full, "k");
+    form->EntryQuestions.assign(full, "q");
+    form->EntryAnswers.assign(full, "a");
+    form->EntryCount = kMaxEntries;
+
+    enter("k", "One more?", "no");
+
+    EXPECT_NE(lastMessage().text.find("The list is full"), std::string::npos);
+    EXPECT_EQ(lastMessage().title, "Data entry");
+    EXPECT_EQ(form->EntryCount, kMaxEntries);
+    EXPECT_EQ(form->EntryKeys.size(), full);
+    EXPECT_EQ(form->Text1.text(), "One more?");
+    EXPECT_EQ(form->Text2.text(), "no");
+}
+
+TEST_F(WriterTest, QuitBeforeAnySaveWarnsAndCancelKeepsTheWindowAndEntries) {
+    enter("k", "Q?", "q");
+    platform.answerMessage(MessageResult::Cancel);
+
+    form->btnQuit.click();
+
+    EXPECT_FALSE(platform.programEnded());
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().text,
+              "You have not saved your work, click CANCEL to return and save it or OK to quit");
+    EXPECT_EQ(lastMessage().title, "WARNING - Save");
+    EXPECT_EQ(lastMessage().buttons, platform::MessageButtons::OkCancel);
+    EXPECT_EQ(lastMessage().icon, platform::MessageIcon::None);
+    EXPECT_EQ(form->EntryCount, 1);
+}
+
+TEST_F(WriterTest, QuitBeforeAnySaveEndsTheProgramOnOk) {
+    platform.answerMessage(MessageResult::Ok);
+    form->btnQuit.click();
+    EXPECT_TRUE(platform.programEnded());
+}
+
+TEST_F(WriterTest, QuitAfterASaveEndsAtOnceEvenWithNewEntries) {
+    answerSave(MessageResult::No);
+    answerFile(folder / "out.txt");
+    form->btnFiles.click();
+    enter("new", "Unsaved?", "yes");
+    platform.clearRecords();
+
+    form->btnQuit.click();
+
+    EXPECT_TRUE(platform.programEnded());
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(WriterTest, ClosingTheWindowEndsTheProgramWithoutAQuestion) {
+    enter("k", "Q?", "q");
+    platform::dispatchEvent([&] { platform.unload(*form); });
+    EXPECT_TRUE(platform.programEnded());
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+}  // namespace
+}  // namespace quizscribe::testing
