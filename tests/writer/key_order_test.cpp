@@ -29,7 +29,7 @@ TEST(KeyOrder, ComparesDecodedTextSoBothEncodingsOfAKeyAreEqual) {
     const KeyOrder order{utf8};
     // "CAFÉ" in Windows-1252 and "café" in UTF-8.
     EXPECT_EQ(order.sortKey("CAF\xC9"), order.sortKey("caf\xC3\xA9"));
-    EXPECT_TRUE(order.less("caf\xE9", "cafz") != order.less("cafz", "caf\xE9"));
+    EXPECT_NE(order.sortKey("caf\xE9"), order.sortKey("cafe"));
 }
 
 TEST(KeyOrder, FallsBackToTheClassicLocaleWhenTheEnvironmentNamesAnUnknownOne) {
