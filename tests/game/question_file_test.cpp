@@ -1,0 +1,580 @@
+#include "game/question_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/text_file.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Counts the rounds of pending events the lookup lets through, and runs
+// `during` on the given round (a handler that the user's click starts in the
+// middle of the scan).
+class CountingEvents final : public platform::EventLoop {
+  public:
+    void processEvents() override { processPendingEvents(); }
+    void processPendingEvents() override {
+        ++rounds;
+        if (during && rounds == duringRound) {
+            during();
+        }
+    }
+    int rounds = 0;
+    int duringRound = 0;
+    std::function<void()> during;
+};
+
+struct Play {
+    bool found = false;
+    std::string question;
+    std::string answer;
+};
+
+// A store as the window holds it, played through the lookup.
+struct Store {
+    explicit Store(Lines l) : lines(std::move(l)), count(static_cast<std::int16_t>(lines.size())) {}
+
+    Play play(const std::string& key) {
+        Play p;
+        p.found = wadeway::lookUpQuestion(lines, count, key, events, p.question, p.answer);
+        return p;
+    }
+
+    Lines lines;
+    std::int16_t count = 0;
+    CountingEvents events;
+};
+
+const Lines kThreePairs = {"Key=A",       "Use=1",
+                           "Q1",          "A1",
+                           "Q2",          "A2",
+                           "Q3",          "A3",
+                           "Key=B",       "Use=1",
+                           "QB",          "AB",
+                           "[EndOfFile]", "(Please do not delete the line above [EndOfFile])"};
+
+TEST(QuestionLookup, PlaysTheGroupsQuestionsInTurnAndStepsItsUsageLine) {
+    struct Step {
+        const char* key;
+        bool found;
+        const char* question;
+        const char* answer;
+        const char* usage;  // the group's usage line after the play
+    };
+    struct Case {
+        const char* what;
+        Lines lines;
+        std::size_t usageLine;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"three pairs from Use=1",
+         kThreePairs,
+         1,
+         {{"A", true, "Q1", "A1", "Use=2"},
+          {"A", true, "Q2", "A2", "Use=3"},
+          {"A", true, "Q3", "A3", "Use=1"},
+          {"A", true, "Q1", "A1", "Use=2"}}},
+        {"one pair", kThreePairs, 9, {{"B", true, "QB", "AB", "Use=1"}, {"B", true, "QB", "AB", "Use=1"}}},
+        {"a counter of 0 shows no question once",
+         {"Key=A", "Use=0", "Q1", "A1", "Q2", "A2", "[EndOfFile]"},
+         1,
+         {{"A", false, "No questions for this stone ", "", "Use=1"}, {"A", true, "Q1", "A1", "Use=2"}}},
+        {"a usage line without a number counts as 0",
+         {"Key=A", "Use=", "Q1", "A1", "[EndOfFile]"},
+         1,
+         {{"A", false, "No questions for this stone ", "", "Use=1"}, {"A", true, "Q1", "A1", "Use=1"}}},
+        {"a key line in small letters, the usage line rewritten with a capital U",
+         {"key=a", "use=2", "Q1", "A1", "Q2", "A2", "[EndOfFile]"},
+         1,
+         {{"A", true, "Q2", "A2", "Use=1"}}},
+        {"keys that differ only in letter case reach the first group only",
+         {"Key=abc", "Use=1", "first Q1", "first A1", "first Q2", "first A2", "Key=ABC", "Use=1", "second Q",
+          "second A", "[EndOfFile]"},
+         1,
+         {{"abc", true, "first Q1", "first A1", "Use=2"}, {"ABC", true, "first Q2", "first A2", "Use=1"}}},
+        {"accented capitals of the code page match their small letters",
+         {"Key=\xC9t\xE9", "Use=1", "Q", "A", "[EndOfFile]"},
+         1,
+         {{"\xE9t\xC9", true, "Q", "A", "Use=1"}}},
+        {"a counter with blanks before its digits",
+         {"Key=A", "Use=  2", "Q1", "A1", "Q2", "A2", "[EndOfFile]"},
+         1,
+         {{"A", true, "Q2", "A2", "Use=1"}}},
+        {"the end line in small letters ends a group",
+         {"Key=A", "Use=1", "Q1", "A1", "[endoffile]", "trailer"},
+         1,
+         {{"A", true, "Q1", "A1", "Use=1"}}},
+    };
+    for (const auto& c : cases) {
+        Store store(c.lines);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const auto& s = c.steps[i];
+            SCOPED_TRACE(std::string(c.what) + ", play " + std::to_string(i + 1));
+            const auto p = store.play(s.key);
+            EXPECT_EQ(p.found, s.found);
+            EXPECT_EQ(p.question, s.question);
+            EXPECT_EQ(p.answer, s.answer);
+            EXPECT_EQ(store.lines[c.usageLine], s.usage);
+        }
+    }
+}
+
+TEST(QuestionLookup, TheSecondGroupOfTwoWhoseKeysDifferInCaseIsNeverTouched) {
+    Store store({"Key=abc", "Use=1", "Q", "A", "Key=ABC", "Use=1", "Q2", "A2", "[EndOfFile]"});
+    for (const char* key : {"ABC", "abc", "Abc"}) {
+        store.play(key);
+    }
+    EXPECT_EQ(store.lines[5], "Use=1");
+}
+
+TEST(QuestionLookup, MalformedFilesNeverShowAStructureLineOrAnotherGroupsLines) {
+    // Every case plays its key once. `rewritten` is the usage line (index 1)
+    // after the play, or null where no line may change.
+    struct Case {
+        const char* what;
+        Lines lines;
+        const char* key;
+        const char* question;  // null: no question
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"no end line, counter in range", {"Key=A", "Use=1", "Q1", "A1"}, "A", "Q1", "Use=1"},
+        {"no end line, counter past the last pair", {"Key=A", "Use=2", "Q1", "A1"}, "A", nullptr, "Use=1"},
+        {"counter larger than the group",
+         {"Key=A", "Use=3", "Q1", "A1", "Q2", "A2", "Key=B", "Use=1", "QB", "AB", "[EndOfFile]"},
+         "A",
+         nullptr,
+         "Use=1"},
+        {"counter far past the store",
+         {"Key=A", "Use=99999999999", "Q1", "A1", "[EndOfFile]"},
+         "A",
+         nullptr,
+         "Use=1"},
+        {"negative counter", {"Key=A", "Use=-3", "Q1", "A1", "[EndOfFile]"}, "A", nullptr, "Use=1"},
+        {"group without pairs before the end line",
+         {"Key=B", "Use=1", "[EndOfFile]", "(Please do not delete the line above [EndOfFile])"},
+         "B",
+         nullptr,
+         "Use=1"},
+        {"group without pairs at the end of the file",
+         {"Key=Q", "Use=1", "Q", "A", "Key=B", "Use=1"},
+         "B",
+         nullptr,
+         nullptr},
+        {"a question left without its answer: the last full pair wraps to 1",
+         {"Key=A", "Use=1", "Q1", "A1", "Q2", "Key=B", "Use=1", "QB", "AB"},
+         "A",
+         "Q1",
+         "Use=1"},
+        {"a question left without its answer is never shown with a key line as its answer",
+         {"Key=A", "Use=2", "Q1", "A1", "Q2", "Key=B", "Use=1", "QB", "AB"},
+         "A",
+         nullptr,
+         "Use=1"},
+        {"a key line as the last line", {"Key=A", "Use=1", "Q1", "A1", "Key=B"}, "B", nullptr, nullptr},
+        {"a label with \"(\": the cut key matches no line",
+         {"Key=Paris (France)", "Use=2", "Q", "A", "[EndOfFile]"},
+         "Paris",
+         nullptr,
+         nullptr},
+        {"a key that no line matches", kThreePairs, "C", nullptr, nullptr},
+        {"an empty file", {}, "A", nullptr, nullptr},
+        {"a file of only key lines: the next key line is not overwritten",
+         {"Key=A", "Key=B", "Key=C"},
+         "A",
+         nullptr,
+         nullptr},
+        {"a group without a usage line keeps its first question",
+         {"Key=A", "Q1", "A1", "[EndOfFile]"},
+         "A",
+         nullptr,
+         nullptr},
+        {"the empty key finds a key line with an empty label",
+         {"Key=", "Use=1", "Q", "A", "[EndOfFile]"},
+         "",
+         "Q",
+         "Use=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store(c.lines);
+        const auto p = store.play(c.key);
+        EXPECT_EQ(p.found, c.question != nullptr);
+        EXPECT_EQ(p.question, c.question ? c.question : "No questions for this stone ");
+        if (!c.question) {
+            EXPECT_EQ(p.answer, "");
+        }
+        Lines after = c.lines;
+        if (c.rewritten) {
+            after[1] = c.rewritten;
+        }
+        EXPECT_EQ(store.lines, after);
+    }
+}
+
+TEST(QuestionLookup, LinesPastTheLineCountAreOutsideTheStore) {
+    Store store({"Key=A", "Use=1", "Q1", "A1", "Key=B", "Use=1", "QB", "AB"});
+    store.count = 4;
+    EXPECT_FALSE(store.play("B").found);
+    store.count = 3;  // the answer of A's only pair lies outside
+    EXPECT_FALSE(store.play("A").found);
+    EXPECT_EQ(store.lines[1], "Use=1");
+}
+
+TEST(QuestionLookup, LetsPendingEventsThroughBeforeEachComparison) {
+    Store store(kThreePairs);
+    store.play("B");
+    EXPECT_EQ(store.events.rounds, 9) << "lines 0 to 8 were compared";
+    store.events.rounds = 0;
+    store.play("none");
+    EXPECT_EQ(store.events.rounds, static_cast<int>(kThreePairs.size()));
+}
+
+TEST(QuestionLookup, AHandlerThatReplacesTheStoreMidScanIsSafe) {
+    struct Case {
+        const char* what;
+        Lines replacement;
+        bool found;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"emptied (a failed reload)", {}, false, "No questions for this stone "},
+        {"shorter than where the scan stood",
+         {"Key=X", "Use=1", "QX", "AX"},
+         false,
+         "No questions for this stone "},
+        {"another file holding the key further on",
+         {"a", "b", "c", "d", "e", "f", "g", "h", "Key=B", "Use=1", "new QB", "new AB"},
+         true,
+         "new QB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store(kThreePairs);
+        store.events.duringRound = 6;
+        store.events.during = [&] {
+            store.lines = c.replacement;
+            store.count = static_cast<std::int16_t>(store.lines.size());
+        };
+        const auto p = store.play("B");
+        EXPECT_EQ(p.found, c.found);
+        EXPECT_EQ(p.question, c.question);
+    }
+}
+
+TEST(QuestionLookup, RunsPendingUserEventsOnTheHeadlessPlatform) {
+    platform::headless::HeadlessPlatform events;
+    bool clicked = false;
+    events.at(0, [&] { clicked = true; });
+    Lines lines = kThreePairs;
+    const std::int16_t count = static_cast<std::int16_t>(lines.size());
+    std::string q;
+    std::string a;
+    EXPECT_TRUE(wadeway::lookUpQuestion(lines, count, "A", events, q, a));
+    EXPECT_TRUE(clicked);
+}
+
+TEST(ResetUsageCounters, SetsEveryUsageLineToUse1AndNothingElse) {
+    Lines lines = {"Key=A",
+                   "Use=3",
+                   "Q1",
+                   "A1",
+                   "key=B",
+                   "use=7",
+                   "Q",
+                   "A",
+                   "Key=C",
+                   "USE=",
+                   "Q",
+                   "A",
+                   "Usage=4 is a question",
+                   "answer",
+                   "[EndOfFile]"};
+    const Lines expected = {"Key=A",
+                            "Use=1",
+                            "Q1",
+                            "A1",
+                            "key=B",
+                            "Use=1",
+                            "Q",
+                            "A",
+                            "Key=C",
+                            "Use=1",
+                            "Q",
+                            "A",
+                            "Usage=4 is a question",
+                            "answer",
+                            "[EndOfFile]"};
+    wadeway::resetUsageCounters(lines, static_cast<std::int16_t>(lines.size()));
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(CollectKeyLabels, CountsEveryKeyLineAndKeepsTheNonEmptyLabelsInFileOrder) {
+    const auto scan = wadeway::collectKeyLabels(
+        {"Key=A", "Use=1", "Q", "A", "key=", "Use=1", "Q", "A", "KEY= b ", "Use=1", "Q", "A", "[EndOfFile]"});
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.keyLineCount, 3);
+    EXPECT_EQ(scan.labels, (Lines{"A", " b "}));
+}
+
+TEST(CollectKeyLabels, HoldsAt51LabelsAndFailsPastThem) {
+    Lines lines;
+    for (int i = 0; i < 51; ++i) {
+        lines.push_back("Key=" + std::to_string(i));
+    }
+    lines.push_back("Key=");  // an empty label takes no room
+    EXPECT_TRUE(wadeway::collectKeyLabels(lines).ok);
+    lines.push_back("Key=52nd");
+    EXPECT_FALSE(wadeway::collectKeyLabels(lines).ok);
+}
+
+class QuestionFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("wadeway-questions-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    fs::path copyFixture(const std::string& name) {
+        const fs::path to = folder / name;
+        fs::copy_file(fs::path(WADEWAY_FIXTURES_DIR) / name, to);
+        return to;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(QuestionFileTest, LoadingTakesEveryLineWholeUpTo32767Lines) {
+    std::string bytes;
+    for (int i = 0; i < 32767; ++i) {
+        bytes += "line\r\n";
+    }
+    writeBytes(folder / "max.txt", bytes);
+    writeBytes(folder / "over.txt", bytes + "one more\r\n");
+
+    const auto max = wadeway::loadQuestionLines(folder / "max.txt");
+    ASSERT_TRUE(max.ok) << max.error;
+    EXPECT_EQ(max.lines.size(), 32767u);
+    const auto over = wadeway::loadQuestionLines(folder / "over.txt");
+    EXPECT_FALSE(over.ok);
+    EXPECT_TRUE(over.lines.empty());
+    EXPECT_FALSE(wadeway::loadQuestionLines(folder / "absent.txt").ok);
+}
+
+TEST_F(QuestionFileTest, ASaveWithoutAPlayGivesBackTheFileByteForByte) {
+    const fs::path file = copyFixture("questions_code_pages.txt");
+    const std::string before = readBytes(file);
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.lines[0], "Key=Caf\xE9");
+    EXPECT_EQ(load.lines.back(), "a teacher's note kept after the trailer");
+
+    const auto count = static_cast<std::int16_t>(load.lines.size());
+    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count),
+              wadeway::SaveOutcome::Saved);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(QuestionFileTest, APlayChangesOnlyTheUsageLineOfTheFile) {
+    const fs::path file = copyFixture("questions_code_pages.txt");
+    std::string expected = readBytes(file);
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    const auto count = static_cast<std::int16_t>(load.lines.size());
+    CountingEvents events;
+    std::string q;
+    std::string a;
+    ASSERT_TRUE(wadeway::lookUpQuestion(load.lines, count,
+                                        "\xC3\x9C"
+                                        "ber",
+                                        events, q, a));
+    EXPECT_EQ(q, "Zweite Frage");
+    ASSERT_TRUE(wadeway::lookUpQuestion(load.lines, count, "caf\xC9", events, q, a));
+    EXPECT_EQ(a, "La France");
+
+    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count),
+              wadeway::SaveOutcome::Saved);
+    // Café went from 1 to 2, Über from its last pair (2) back to 1.
+    const auto cafe = expected.find("Use=1");
+    const auto uber = expected.find("Use=2");
+    expected.replace(cafe, 5, "Use=2");
+    expected.replace(uber, 5, "Use=1");
+    EXPECT_EQ(readBytes(file), expected);
+}
+
+TEST_F(QuestionFileTest, ResetThenSaveWritesUse1InEveryGroup) {
+    const fs::path file = copyFixture("questions_code_pages.txt");
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    const auto count = static_cast<std::int16_t>(load.lines.size());
+    wadeway::resetUsageCounters(load.lines, count);
+    wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count);
+
+    const auto saved = platform::readTextLines(file);
+    ASSERT_TRUE(saved.ok);
+    int usage = 0;
+    for (const auto& line : saved.lines) {
+        if (wadeway::isUsageLine(line)) {
+            EXPECT_EQ(line, "Use=1");
+            ++usage;
+        }
+    }
+    EXPECT_EQ(usage, 2);
+}
+
+TEST_F(QuestionFileTest, ASaveIsSkippedUnlessTheLinesWereLoadedFromThatFile) {
+    const fs::path other = folder / "other.txt";
+    writeBytes(other, "Key=Z\r\nUse=4\r\nQ\r\nA\r\n");
+    const Lines previousGame = {"Key=A", "Use=2", "Q", "A", "[EndOfFile]"};
+    struct Case {
+        const char* what;
+        std::string loadedFrom;
+    };
+    const Case cases[] = {
+        {"lines of another file", (folder / "previous.txt").string()},
+        {"no lines loaded at all", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wadeway::saveQuestionLines(other.string(), c.loadedFrom, previousGame, 5),
+                  wadeway::SaveOutcome::Skipped)
+            << c.what;
+        EXPECT_EQ(readBytes(other), "Key=Z\r\nUse=4\r\nQ\r\nA\r\n") << c.what;
+    }
+    EXPECT_EQ(wadeway::saveQuestionLines((folder / "new.txt").string(), "", {}, 0),
+              wadeway::SaveOutcome::Skipped);
+    EXPECT_FALSE(fs::exists(folder / "new.txt")) << "an empty store never creates or empties a file";
+}
+
+TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhole) {
+    const fs::path file = copyFixture("questions_code_pages.txt");
+    const std::string before = readBytes(file);
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    load.lines[1] = "Use=9";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    wadeway::SaveOutcome outcome = wadeway::SaveOutcome::Saved;
+    {
+        // Root writes anywhere; the save runs as an ordinary user.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        outcome = wadeway::saveQuestionLines(file.string(), file.string(), load.lines,
+                                             static_cast<std::int16_t>(load.lines.size()));
+        if (root) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+    }
+    EXPECT_EQ(outcome, wadeway::SaveOutcome::Failed);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+// --- The sample files shipped with the game.
+
+struct SampleFile {
+    const char* name;
+    std::size_t keys;
+    std::size_t leastPairs;
+};
+
+class SampleQuestionFiles : public ::testing::TestWithParam<SampleFile> {};
+
+TEST_P(SampleQuestionFiles, AreWellKeptAndEveryKeyPlaysAllItsQuestionsInTurn) {
+    const auto& sample = GetParam();
+    const fs::path path = fs::path(WADEWAY_SOURCE_DIR) / "data" / sample.name;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << path;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a line ends without CR LF at byte " << i;
+        }
+    }
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+    auto load = wadeway::loadQuestionLines(path);
+    ASSERT_TRUE(load.ok) << load.error;
+    auto& lines = load.lines;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "[EndOfFile]");
+    EXPECT_EQ(lines.back(), "(Please do not delete the line above [EndOfFile])");
+
+    const auto scan = wadeway::collectKeyLabels(lines);
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.labels.size(), sample.keys);
+    EXPECT_EQ(static_cast<std::size_t>(scan.keyLineCount), sample.keys);
+    EXPECT_EQ(std::set<std::string>(scan.labels.begin(), scan.labels.end()).size(), sample.keys)
+        << "every key is its own group";
+
+    // Each group: its key, Use=1, then pairs up to the next key or the end line.
+    std::map<std::string, Lines> questions;
+    std::string current;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (wadeway::isKeyLine(lines[i])) {
+            current = lines[i].substr(4);
+            EXPECT_EQ(current.find('('), std::string::npos) << current;
+            EXPECT_EQ(lines[i + 1], "Use=1") << current;
+            ++i;
+        } else {
+            EXPECT_FALSE(lines[i].empty()) << "line " << i;
+            EXPECT_FALSE(lines[i + 1].empty()) << "line " << i + 1;
+            EXPECT_FALSE(wadeway::isKeyLine(lines[i + 1]) || wadeway::isEndLine(lines[i + 1]))
+                << "line " << i + 1;
+            questions[current].push_back(lines[i]);
+            ++i;
+        }
+    }
+    for (const auto& label : scan.labels) {
+        EXPECT_GE(questions[label].size(), sample.leastPairs) << label;
+    }
+
+    const auto count = static_cast<std::int16_t>(lines.size());
+    CountingEvents events;
+    for (const auto& label : scan.labels) {
+        const auto& expected = questions[label];
+        for (std::size_t round = 0; round <= expected.size(); ++round) {
+            std::string q;
+            std::string a;
+            ASSERT_TRUE(wadeway::lookUpQuestion(lines, count, label, events, q, a)) << label;
+            EXPECT_EQ(q, expected[round % expected.size()]) << label;
+            EXPECT_FALSE(a.empty()) << label;
+        }
+    }
+}
+
+std::string sampleName(const ::testing::TestParamInfo<SampleFile>& param) {
+    return param.param.keys == 23 ? "GeneralKnowledge" : "ShortQuiz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleQuestionFiles,
+                         ::testing::Values(SampleFile{"General Knowledge.txt", 23, 4},
+                                           SampleFile{"Short Quiz.txt", 5, 3}),
+                         sampleName);
+
+}  // namespace
