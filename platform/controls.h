@@ -58,7 +58,7 @@ class Control {
     Twips height() const { return rect_.height; }
     void setLeft(Twips v);
     void setTop(Twips v);
-    void move(TwipsRect rect);
+    virtual void move(TwipsRect rect);
 
     bool visible() const { return visible_; }
     virtual void setVisible(bool v);
