@@ -1,8 +1,10 @@
 #include "platform/qt/wave_decoder.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -318,21 +320,27 @@ std::vector<std::byte> convertPcm(const DecodedWave& wave, const PcmFormat& targ
 }
 
 WaveDecodeResult WaveCache::load(const std::filesystem::path& path) {
-    std::error_code sizeError;
-    std::error_code timeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    const auto modified = std::filesystem::last_write_time(path, timeError);
+    struct stat info {};
+    const bool found = ::stat(path.c_str(), &info) == 0;
+    const int statError = errno;
+    FileStamp stamp;
+    if (found) {
+        stamp.size = static_cast<std::uintmax_t>(info.st_size);
+        stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        stamp.inode = static_cast<std::uintmax_t>(info.st_ino);
+        stamp.device = static_cast<std::uintmax_t>(info.st_dev);
+    }
     auto it = entries_.find(path);
-    if (sizeError || timeError) {
+    if (!found) {
         if (it != entries_.end()) {
             forget(it);
         }
         WaveDecodeResult missing;
-        missing.error = path.string() + ": " + (sizeError ? sizeError : timeError).message();
+        missing.error = path.string() + ": " + std::generic_category().message(statError);
         return missing;
     }
     if (it != entries_.end()) {
-        if (it->second.size == size && it->second.modified == modified) {
+        if (it->second.stamp == stamp) {
             it->second.lastUse = ++useClock_;
             return WaveDecodeResult{it->second.wave, {}};
         }
@@ -345,8 +353,7 @@ WaveDecodeResult WaveCache::load(const std::filesystem::path& path) {
     }
     try {
         Entry entry;
-        entry.size = size;
-        entry.modified = modified;
+        entry.stamp = stamp;
         entry.wave = decoded.wave;
         entry.lastUse = ++useClock_;
         entries_.emplace(path, std::move(entry));

@@ -60,7 +60,7 @@ WaveDecodeResult decodeWaveFile(const std::filesystem::path& path);
 std::vector<std::byte> convertPcm(const DecodedWave& wave, const PcmFormat& target);
 
 // Decoded files kept in memory by path, so that a sound played every second
-// costs a stat of its file and no decoding. An entry is used only while the
+// costs one stat of its file and no decoding. An entry is used only while the
 // file keeps the size and modification time it had when it was decoded.
 // Least recently used entries give way once the held bytes pass the budget;
 // a wave that is handed out stays valid for its holder regardless.
@@ -79,9 +79,17 @@ class WaveCache {
     std::size_t entryCount() const { return entries_.size(); }
 
   private:
-    struct Entry {
+    // What one stat of the file says about it. The inode is compared too, so
+    // a file replaced by another of the same size and time is still noticed.
+    struct FileStamp {
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type modified{};
+        std::int64_t modifiedNs = 0;
+        std::uintmax_t inode = 0;
+        std::uintmax_t device = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct Entry {
+        FileStamp stamp;
         std::shared_ptr<const DecodedWave> wave;
         std::uint64_t lastUse = 0;
     };
