@@ -1,0 +1,154 @@
+// The writer's save at the size limit of its list: 32,767 entries written to
+// a new file, and an insert of a 32,767-line question file, each driven
+// through the entry window on the headless platform with real files.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/program_folder.h"
+#include "writer/form1.h"
+#include "writer/question_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MessageResult;
+using platform::OpenDialogResult;
+
+// Keys a class might use, in both letter cases, so that the sort has real
+// work: many equal keys to keep in order and case-folded comparisons.
+std::string keyFor(std::mt19937& random) {
+    static const char* const kKeys[] = {"A", "b", "C7", "Maths", "sun", "Sun", "x", "Y", "Geo", "caf\xE9"};
+    return kKeys[random() % std::size(kKeys)];
+}
+
+class WriterBench {
+  public:
+    WriterBench() {
+        std::string pattern = (fs::temp_directory_path() / "quizscribe-bench-XXXXXX").string();
+        folder_ = fs::path(::mkdtemp(pattern.data()));
+        programFolder_ = std::make_unique<platform::ProgramFolder>(folder_ / "program");
+        form_ = std::make_unique<quizscribe::Form1>(platform_, *programFolder_,
+                                                    quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
+        platform_.show(*form_);
+    }
+    ~WriterBench() {
+        form_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Fills the list as if `count` entries had been typed.
+    void fill(int count) {
+        std::mt19937 random(7);
+        auto& f = *form_;
+        f.EntryKeys.assign(1, "");
+        f.EntryQuestions.assign(1, "");
+        f.EntryAnswers.assign(1, "");
+        for (int i = 1; i <= count; ++i) {
+            f.EntryKeys.push_back(keyFor(random));
+            f.EntryQuestions.push_back("Question number " + std::to_string(i) + ", what is " +
+                                       std::to_string(i) + " times 3?");
+            f.EntryAnswers.push_back(std::to_string(i * 3));
+        }
+        f.EntryCount = static_cast<std::int16_t>(count);
+    }
+
+    void save(MessageResult reply, const fs::path& input, const fs::path& output) {
+        platform_.answerMessage(reply);
+        if (reply == MessageResult::Yes) {
+            platform_.answerOpen(OpenDialogResult{false, input.string()});
+        }
+        platform_.answerOpen(OpenDialogResult{false, output.string()});
+        form_->btnFiles.click();
+    }
+
+    const fs::path& folder() const { return folder_; }
+    quizscribe::Form1& form() { return *form_; }
+
+  private:
+    platform::headless::HeadlessPlatform platform_;
+    fs::path folder_;
+    std::unique_ptr<platform::ProgramFolder> programFolder_;
+    std::unique_ptr<quizscribe::Form1> form_;
+};
+
+void BM_WriteNewFileOf32767Entries(benchmark::State& state) {
+    WriterBench bench;
+    const fs::path output = bench.folder() / "out.txt";
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.fill(quizscribe::kMaxEntries);
+        state.ResumeTiming();
+        bench.save(MessageResult::No, {}, output);
+    }
+    if (bench.form().EntryCount != 0) {
+        state.SkipWithError("the save did not complete");
+    }
+    state.SetItemsProcessed(state.iterations() * quizscribe::kMaxEntries);
+}
+BENCHMARK(BM_WriteNewFileOf32767Entries)->Unit(benchmark::kMillisecond);
+
+void BM_InsertFileOf32767Lines(benchmark::State& state) {
+    WriterBench bench;
+    // 32,765 lines of groups of four questions (10 lines each) and loose
+    // questions, plus the two closing lines.
+    const fs::path input = bench.folder() / "big.txt";
+    {
+        std::mt19937 random(11);
+        std::ofstream out(input, std::ios::binary);
+        int lines = 0;
+        int n = 0;
+        while (lines + 10 <= 32765) {
+            out << "Key=" << keyFor(random) << n << "\r\nUse=3\r\n";
+            for (int q = 0; q < 4; ++q) {
+                out << "Question " << n << "." << q << "?\r\nAnswer " << q << "\r\n";
+            }
+            lines += 10;
+            ++n;
+        }
+        while (lines < 32765) {
+            out << "Loose question?\r\n";
+            ++lines;
+        }
+        out << "[EndOfFile]\r\n(Please do not delete the line above [EndOfFile])\r\n";
+    }
+    const fs::path output = bench.folder() / "merged.txt";
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.fill(10);
+        state.ResumeTiming();
+        bench.save(MessageResult::Yes, input, output);
+    }
+    if (bench.form().EntryCount != 0) {
+        state.SkipWithError("the save did not complete");
+    }
+    state.SetItemsProcessed(state.iterations() * 32767);
+}
+BENCHMARK(BM_InsertFileOf32767Lines)->Unit(benchmark::kMillisecond);
+
+void BM_SortEntriesOf32767(benchmark::State& state) {
+    WriterBench bench;
+    const quizscribe::KeyOrder order(quizscribe::KeyOrder::userLocale());
+    bench.fill(quizscribe::kMaxEntries);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto keys = bench.form().EntryKeys;
+        auto questions = bench.form().EntryQuestions;
+        auto answers = bench.form().EntryAnswers;
+        state.ResumeTiming();
+        quizscribe::sortEntries(keys, questions, answers, order);
+        benchmark::DoNotOptimize(keys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * quizscribe::kMaxEntries);
+}
+BENCHMARK(BM_SortEntriesOf32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
