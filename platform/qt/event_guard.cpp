@@ -1,0 +1,34 @@
+#include "platform/qt/event_guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+namespace platform::qt {
+
+namespace {
+
+void report(const QString& what) {
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    QStringLiteral("An unexpected error occurred:\n%1").arg(what), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+void runUserEvent(const std::function<void()>& event) {
+    if (!event) {
+        return;
+    }
+    try {
+        event();
+    } catch (const std::exception& e) {
+        report(QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QStringLiteral("unknown error"));
+    }
+}
+
+}  // namespace platform::qt

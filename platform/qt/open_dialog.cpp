@@ -1,0 +1,203 @@
+#include "platform/qt/open_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <system_error>
+
+#include "platform/qt/qt_conversions.h"
+
+namespace platform::qt {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string> split(const std::string& s, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = s.find(separator, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+std::vector<std::string> patternsOf(const std::string& text) {
+    std::vector<std::string> patterns;
+    for (const std::string& part : split(text, ';')) {
+        std::string p = trimmed(part);
+        if (p.empty()) {
+            continue;
+        }
+        if (p == "*.*") {
+            p = "*";
+        }
+        patterns.push_back(std::move(p));
+    }
+    if (patterns.empty()) {
+        patterns.push_back("*");
+    }
+    return patterns;
+}
+
+// The dialog asks before it lets the user go on with a name; false keeps it open.
+class OpenFileDialog final : public QFileDialog {
+  public:
+    OpenFileDialog(const OpenDialogRequest& request, QWidget* parent)
+        : QFileDialog(parent), request_(request) {}
+
+    const QString& chosen() const { return chosen_; }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = files.first();
+        if (QFileInfo(path).isDir()) {
+            // A folder typed into the name box is opened, as the dialog does.
+            QFileDialog::accept();
+            return;
+        }
+        if (!QFileInfo::exists(path)) {
+            path = toQString(withDefaultExtension(toStdString(path), request_.defaultExt));
+        }
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            if (request_.fileMustExist) {
+                warn(QStringLiteral("%1\nThe file cannot be found.\nCheck the file name and try again.")
+                         .arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            if ((request_.pathMustExist || request_.createPrompt) && !info.absoluteDir().exists()) {
+                warn(QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.")
+                         .arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            if (request_.createPrompt) {
+                const auto answer =
+                    QMessageBox::question(this, title(),
+                                          QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
+                                              .arg(QDir::toNativeSeparators(path)),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                if (answer != QMessageBox::Yes) {
+                    return;
+                }
+            }
+        }
+        chosen_ = info.absoluteFilePath();
+        QDialog::accept();
+    }
+
+  private:
+    QString title() const { return windowTitle().isEmpty() ? QStringLiteral("Open") : windowTitle(); }
+
+    void warn(const QString& text) {
+        QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    OpenDialogRequest request_;
+    QString chosen_;
+};
+
+}  // namespace
+
+std::vector<NameFilter> parseFilter(const std::string& filter) {
+    std::vector<NameFilter> filters;
+    if (filter.empty()) {
+        return filters;
+    }
+    const std::vector<std::string> parts = split(filter, '|');
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        filters.push_back({parts[i], patternsOf(parts[i + 1])});
+    }
+    return filters;
+}
+
+QStringList toQtNameFilters(const std::vector<NameFilter>& filters) {
+    QStringList list;
+    for (const NameFilter& f : filters) {
+        QStringList patterns;
+        for (const std::string& p : f.patterns) {
+            patterns << toQString(p);
+        }
+        list << QStringLiteral("%1 (%2)").arg(toQString(f.description), patterns.join(QLatin1Char(' ')));
+    }
+    return list;
+}
+
+int filterPosition(int filterIndex, std::size_t filterCount) {
+    if (filterIndex < 1 || static_cast<std::size_t>(filterIndex) > filterCount) {
+        return 0;
+    }
+    return filterIndex - 1;
+}
+
+std::string withDefaultExtension(const std::string& path, const std::string& defaultExt) {
+    std::string ext = defaultExt;
+    while (!ext.empty() && ext.front() == '.') {
+        ext.erase(ext.begin());
+    }
+    if (ext.empty() || path.empty()) {
+        return path;
+    }
+    const std::filesystem::path p(path);
+    if (!p.has_filename() || p.has_extension()) {
+        return path;
+    }
+    return path + "." + ext;
+}
+
+std::filesystem::path initialFolder(const std::string& initialDir, const ProgramFolder& folder) {
+    if (!initialDir.empty()) {
+        const std::filesystem::path resolved = folder.resolve(initialDir);
+        std::error_code ec;
+        if (std::filesystem::is_directory(resolved, ec)) {
+            return resolved;
+        }
+    }
+    return std::filesystem::path(QDir::homePath().toStdString());
+}
+
+OpenDialogResult runOpenDialog(const OpenDialogRequest& request, const ProgramFolder& folder,
+                               QWidget* parent) {
+    OpenFileDialog dialog(request, parent);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Every check on the name (must exist, folder must exist, create prompt)
+    // is the dialog's own, so a name typed without its extension still finds the file.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(request.title.empty() ? QStringLiteral("Open") : toQString(request.title));
+    dialog.setDirectory(QString::fromStdString(initialFolder(request.initialDir, folder).string()));
+
+    const QStringList filters = toQtNameFilters(parseFilter(request.filter));
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.at(filterPosition(request.filterIndex, filters.size())));
+    }
+    if (!request.fileName.empty()) {
+        dialog.selectFile(QString::fromStdString(folder.resolve(request.fileName).string()));
+    }
+    // The dialog has no read-only check box, so there is nothing for hideReadOnly to hide.
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) {
+        return OpenDialogResult{true, {}};
+    }
+    return OpenDialogResult{false, toStdString(dialog.chosen())};
+}
+
+}  // namespace platform::qt

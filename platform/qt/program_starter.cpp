@@ -1,0 +1,108 @@
+#include "platform/qt/program_starter.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/qt/command_line.h"
+#include "platform/qt/qt_conversions.h"
+
+namespace platform::qt {
+
+namespace {
+
+// "c:\windows\notepad.exe", "\\server\share\x.exe", "tools\x.exe".
+bool isForeignPath(const std::string& path) {
+    const bool drive =
+        path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    return drive || path.find('\\') != std::string::npos;
+}
+
+QStringList toQStringList(const std::vector<std::string>& list) {
+    QStringList out;
+    for (const std::string& s : list) {
+        out << toQString(s);
+    }
+    return out;
+}
+
+bool startEditor(const std::filesystem::path& file) {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        const QString value = qEnvironmentVariable(variable).trimmed();
+        if (value.isEmpty()) {
+            continue;
+        }
+        // The variable may carry options ("gedit -s"): split as a shell would, but run without one.
+        QStringList parts = QProcess::splitCommand(value);
+        if (parts.isEmpty()) {
+            continue;
+        }
+        const QString program = parts.takeFirst();
+        parts << QString::fromStdString(file.string());
+        if (QProcess::startDetached(program, parts)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+LaunchPlan planLaunch(const std::string& commandLine, const ProgramFolder& folder) {
+    LaunchPlan plan;
+    const std::vector<std::string> args = splitCommandLine(commandLine);
+    if (args.empty() || args.front().empty()) {
+        plan.error = "The command line names no program.";
+        return plan;
+    }
+    const std::string& name = args.front();
+    const std::filesystem::path program = folder.resolve(name);
+    std::error_code ec;
+    std::string found;
+    if (std::filesystem::is_regular_file(program, ec)) {
+        found = program.string();
+    } else if (!isForeignPath(name)) {
+        found = QStandardPaths::findExecutable(toQString(name)).toStdString();
+    }
+    if (!found.empty()) {
+        plan.kind = LaunchPlan::Kind::Program;
+        plan.program = found;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            plan.arguments.push_back(folder.resolve(args[i]).string());
+        }
+        return plan;
+    }
+    const std::string file = fileArgumentOf(commandLine);
+    if (isForeignPath(name) && !file.empty()) {
+        plan.kind = LaunchPlan::Kind::OpenFile;
+        plan.file = folder.resolve(file);
+        return plan;
+    }
+    plan.error = "The program " + name + " cannot be found.";
+    return plan;
+}
+
+StartResult launch(const LaunchPlan& plan) {
+    switch (plan.kind) {
+        case LaunchPlan::Kind::Program:
+            if (QProcess::startDetached(toQString(plan.program), toQStringList(plan.arguments))) {
+                return {true, {}};
+            }
+            return {false, "The program " + plan.program + " could not be started."};
+        case LaunchPlan::Kind::OpenFile:
+            if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(plan.file.string()))) ||
+                startEditor(plan.file)) {
+                return {true, {}};
+            }
+            return {false, "No application could be started to open " + plan.file.string() + "."};
+        case LaunchPlan::Kind::Fail:
+            break;
+    }
+    return {false, plan.error};
+}
+
+}  // namespace platform::qt

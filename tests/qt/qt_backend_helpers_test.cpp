@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/program_folder.h"
+#include "platform/qt/command_line.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/open_dialog.h"
+#include "platform/qt/program_starter.h"
+#include "platform/qt/qt_conversions.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace platform::qt;
+
+namespace {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "wadeway-qt-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+    fs::path write(const fs::path& relative, const std::string& bytes) const {
+        const fs::path p = path_ / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+  private:
+    fs::path path_;
+};
+
+// ------------------------------------------------------------ command lines
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> args;
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.line; }
+};
+
+class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLineTest, SplitsAsTheSystemTheLinesWereWrittenForDoes) {
+    EXPECT_EQ(splitCommandLine(GetParam().line), GetParam().args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCommandLineTest,
+    ::testing::Values(
+        // The writer's help: the file name after the program is not quoted.
+        SplitCase{R"(c:\windows\notepad.exe c:\program files\wadeway\help files\instructions.txt)",
+                  {R"(c:\windows\notepad.exe)", R"(c:\program)", R"(files\wadeway\help)",
+                   R"(files\instructions.txt)"}},
+        SplitCase{R"("C:\Program Files\x\app.exe" "a b"  c)", {R"(C:\Program Files\x\app.exe)", "a b", "c"}},
+        SplitCase{R"(prog a\b\c)", {"prog", R"(a\b\c)"}}, SplitCase{R"(prog a\\\"b)", {"prog", R"(a\"b)"}},
+        SplitCase{R"(prog "a\\" b)", {"prog", R"(a\)", "b"}},
+        SplitCase{R"(prog "say ""hi""" x)", {"prog", R"(say "hi")", "x"}},
+        SplitCase{R"(prog "" x)", {"prog", "", "x"}}, SplitCase{"  prog\targ  ", {"prog", "arg"}},
+        // Shell characters are plain text in an argument.
+        SplitCase{"prog a;rm -rf b $(x) `y` |z", {"prog", "a;rm", "-rf", "b", "$(x)", "`y`", "|z"}},
+        SplitCase{"   ", {}}));
+
+TEST(FileArgumentTest, AnEditorTakesTheRestOfItsLineAsOneFileName) {
+    EXPECT_EQ(
+        fileArgumentOf(R"(c:\windows\notepad.exe c:\program files\wadeway\help files\instructions.txt)"),
+        R"(c:\program files\wadeway\help files\instructions.txt)");
+    EXPECT_EQ(fileArgumentOf(R"("c:\my tools\ed.exe"   "c:\a b\c.txt"  )"), R"(c:\a b\c.txt)");
+    EXPECT_EQ(fileArgumentOf(R"(c:\windows\notepad.exe)"), "");
+}
+
+// ------------------------------------------------------------ program starter
+
+TEST(PlanLaunchTest, AForeignEditorOpensItsFileFoundInsideTheProgramFolder) {
+    TempFolder root;
+    const fs::path instructions = root.write("help files/instructions.txt", "Type a key.\r\n");
+    const ProgramFolder folder(root.path());
+
+    const LaunchPlan plan =
+        planLaunch(R"(c:\windows\notepad.exe c:\program files\wadeway\help files\instructions.txt)", folder);
+
+    EXPECT_EQ(plan.kind, LaunchPlan::Kind::OpenFile);
+    EXPECT_EQ(plan.file, instructions);
+}
+
+TEST(PlanLaunchTest, AProgramThatExistsStartsWithItsArgumentsOneByOne) {
+    TempFolder root;
+    const fs::path tool = root.write("tools/show.sh", "#!/bin/sh\n");
+    const fs::path data = root.write("data.txt", "x");
+    const ProgramFolder folder(root.path());
+
+    const LaunchPlan plan = planLaunch(
+        R"("c:\program files\wadeway\tools\show.sh" "c:\program files\wadeway\data.txt" "a;b c")", folder);
+
+    EXPECT_EQ(plan.kind, LaunchPlan::Kind::Program);
+    EXPECT_EQ(plan.program, tool.string());
+    EXPECT_EQ(plan.arguments, (std::vector<std::string>{data.string(), "a;b c"}));
+}
+
+TEST(PlanLaunchTest, NothingStartsWithoutAProgramToFind) {
+    TempFolder root;
+    const ProgramFolder folder(root.path());
+    for (const char* line : {"", "   ", "no-such-program-wadeway --help", R"(c:\windows\missing.exe)"}) {
+        const LaunchPlan plan = planLaunch(line, folder);
+        EXPECT_EQ(plan.kind, LaunchPlan::Kind::Fail) << line;
+        EXPECT_FALSE(plan.error.empty()) << line;
+        EXPECT_FALSE(launch(plan).started) << line;
+    }
+}
+
+// ------------------------------------------------------------ open dialog
+
+TEST(OpenDialogFilterTest, DescriptionsStayAsWrittenAndPatternsBecomeQtOnes) {
+    const auto filters = parseFilter("Q and A files (*.txt)|*.txt|All files (*.*)|*.*");
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0], (NameFilter{"Q and A files (*.txt)", {"*.txt"}}));
+    // "*.*" means every file, also one without a dot.
+    EXPECT_EQ(filters[1], (NameFilter{"All files (*.*)", {"*"}}));
+    EXPECT_EQ(toQtNameFilters(filters), QStringList({QStringLiteral("Q and A files (*.txt) (*.txt)"),
+                                                     QStringLiteral("All files (*.*) (*)")}));
+}
+
+TEST(OpenDialogFilterTest, SeveralPatternsAnEmptyFilterAndADanglingDescription) {
+    EXPECT_EQ(parseFilter("Pictures|*.jpg; *.png|Text"),
+              (std::vector<NameFilter>{{"Pictures", {"*.jpg", "*.png"}}}));
+    EXPECT_TRUE(parseFilter("").empty());
+    EXPECT_EQ(parseFilter("Anything|"), (std::vector<NameFilter>{{"Anything", {"*"}}}));
+}
+
+TEST(OpenDialogFilterTest, TheFilterIndexCountsFromOneAndFallsBackToTheFirst) {
+    EXPECT_EQ(filterPosition(1, 2), 0);
+    EXPECT_EQ(filterPosition(2, 2), 1);
+    EXPECT_EQ(filterPosition(0, 2), 0);
+    EXPECT_EQ(filterPosition(3, 2), 0);
+    EXPECT_EQ(filterPosition(-1, 2), 0);
+}
+
+struct ExtensionCase {
+    const char* path;
+    const char* defaultExt;
+    const char* expected;
+    friend void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.path << " + " << c.defaultExt; }
+};
+
+class DefaultExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(DefaultExtensionTest, IsAppendedOnlyToANameWithoutExtension) {
+    EXPECT_EQ(withDefaultExtension(GetParam().path, GetParam().defaultExt), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultExtensionTest,
+                         ::testing::Values(ExtensionCase{"/home/t/quiz", ".txt", "/home/t/quiz.txt"},
+                                           ExtensionCase{"/home/t/quiz", "txt", "/home/t/quiz.txt"},
+                                           ExtensionCase{"/home/t/quiz.dat", ".txt", "/home/t/quiz.dat"},
+                                           ExtensionCase{"/home/t.v2/quiz", ".txt", "/home/t.v2/quiz.txt"},
+                                           ExtensionCase{"/home/t/quiz.", ".txt", "/home/t/quiz."},
+                                           ExtensionCase{"/home/t/quiz", "", "/home/t/quiz"},
+                                           ExtensionCase{"", ".txt", ""}));
+
+TEST(OpenDialogFolderTest, AFixedProgramPathOpensInsideTheProgramFolderElseAtHome) {
+    TempFolder root;
+    fs::create_directories(root.path() / "Questions");
+    const ProgramFolder folder(root.path());
+
+    EXPECT_EQ(initialFolder(R"(c:\program files\wadeway\questions)", folder), root.path() / "Questions");
+    EXPECT_EQ(initialFolder(R"(c:\program files\wadeway\nowhere)", folder),
+              fs::path(QDir::homePath().toStdString()));
+    EXPECT_EQ(initialFolder("", folder), fs::path(QDir::homePath().toStdString()));
+}
+
+// ------------------------------------------------------------ help viewer
+
+TEST(FindShowableHelpTest, ACompiledHelpFileIsStoodInForByAnHtmlOrTextSibling) {
+    TempFolder root;
+    const fs::path chm = root.write("Help Files/Help.chm", std::string("ITSF\x03\0\0\0", 8));
+    const fs::path html = root.write("Help Files/HELP.HTM", "<html><body>Rules</body></html>");
+
+    const ShowableHelp found = findShowableHelp(chm);
+
+    EXPECT_EQ(found.file, html);
+    EXPECT_EQ(found.format, HelpFormat::Html);
+}
+
+TEST(FindShowableHelpTest, TheFileItselfWhenItHoldsTextAndNothingWhenNoneIsThere) {
+    TempFolder root;
+    const fs::path disguised = root.write("a/Help.chm", "<!DOCTYPE html><title>Help</title>");
+    const fs::path text = root.write("b/Help.txt", "Plain words.\r\n");
+    root.write("c/Help.chm", std::string("ITSF\0", 5));
+
+    EXPECT_EQ(findShowableHelp(disguised).file, disguised);
+    EXPECT_EQ(findShowableHelp(disguised).format, HelpFormat::Html);
+    EXPECT_EQ(findShowableHelp(root.path() / "b/Help.chm").file, text);
+    EXPECT_EQ(findShowableHelp(root.path() / "b/Help.chm").format, HelpFormat::PlainText);
+    EXPECT_TRUE(findShowableHelp(root.path() / "c/Help.chm").file.empty());
+    EXPECT_TRUE(findShowableHelp(root.path() / "missing/Help.chm").file.empty());
+}
+
+// ------------------------------------------------------------ conversions
+
+// Fonts need the application object.
+class ConversionsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            static int argc = 1;
+            static char name[] = "qt_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+};
+
+TEST_F(ConversionsTest, ColoursKeepRedInTheLowByteAndSystemColoursResolve) {
+    EXPECT_EQ(toQColor(0x000000FFu), QColor(255, 0, 0));
+    EXPECT_EQ(toQColor(0x0000FFFFu), QColor(255, 255, 0));
+    EXPECT_EQ(toQColor(0x00FF0000u), QColor(0, 0, 255));
+    EXPECT_EQ(toQColor(0x0080FFFFu), QColor(255, 255, 0x80));
+    EXPECT_EQ(toQColor(kSystemWindowBackground), QColor(255, 255, 255));
+    EXPECT_EQ(toQColor(kSystemWindowText), QColor(0, 0, 0));
+}
+
+TEST_F(ConversionsTest, FontSizesArePointsAtNinetySixDotsPerInchAndHeavyFacesStayHeavy) {
+    EXPECT_EQ(pointsToPixels(12.0f), 16);
+    EXPECT_EQ(pointsToPixels(8.25f), 11);
+    EXPECT_EQ(pointsToPixels(9.75f), 13);
+    EXPECT_EQ(pointsToPixels(48.0f), 64);
+    FontDesc heavy = font("Arial Black", 12);
+    EXPECT_GE(toQFont(heavy).weight(), QFont::Black);
+    EXPECT_EQ(toQFont(heavy).pixelSize(), 16);
+    EXPECT_EQ(toQFont(font("Arial", 9.75f, true)).weight(), QFont::Bold);
+}
+
+TEST_F(ConversionsTest, LineBreaksOfTheProgramsBecomeQtLineBreaks) {
+    EXPECT_EQ(toDisplayText("About\r\n\r\nVersion\rHistory\nx"),
+              QStringLiteral("About\n\nVersion\nHistory\nx"));
+}
+
+}  // namespace
