@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/controls.h"
+
+namespace platform::qt {
+
+// What a control's widget needs from the window that holds it.
+class ControlHost {
+  public:
+    virtual ~ControlHost() = default;
+    // The widget that a control inside `container` lies on: the frame's
+    // widget, or the window's client area for null (or a frame not shown).
+    virtual QWidget* containerWidget(const Control* container) = 0;
+    // A control's widget now takes the focus through another widget (a text
+    // box that changed between one and many lines): TAB must reach the new one.
+    virtual void focusTargetChanged() = 0;
+};
+
+// Mirrors one control on its widget. Attached as the control's peer, it
+// re-reads the control after every change: place, size, visibility, enabled
+// state and tip, then what the kind shows. Detached, it never touches the
+// control again, so the control may go before the widget does.
+class ControlMirror : public ControlPeer {
+  public:
+    ControlMirror(Control& control, ControlHost& host);
+    ~ControlMirror() override;
+    ControlMirror(const ControlMirror&) = delete;
+    ControlMirror& operator=(const ControlMirror&) = delete;
+
+    void controlChanged() final;
+    void detach();
+    Control* control() const { return control_; }
+    virtual QWidget* widget() = 0;
+
+  protected:
+    // Shows the kind's own properties; only called while attached.
+    virtual void syncContent() = 0;
+    // Called once before the mirror lets go of the control.
+    virtual void detaching() {}
+    ControlHost& host() const { return *host_; }
+
+  private:
+    void syncPlacement();
+
+    Control* control_ = nullptr;
+    ControlHost* host_ = nullptr;
+};
+
+// Builds the widget that mirrors `control` (on its container's widget),
+// shows the control's state on it and attaches it as the control's peer. The
+// widget belongs to its parent widget. Null for a control without a widget
+// (timers, wave players, menu items, which the window's menu bar shows).
+ControlMirror* createControlMirror(Control& control, ControlHost& host);
+
+// Lets a widget that another part of the backend builds (a hosted component
+// control) be placed like every other control: the mirror keeps its place,
+// size, visibility and enabled state, and owns nothing.
+ControlMirror* createPlacementMirror(Control& control, QWidget& widget, ControlHost& host);
+
+// Whether the user can move the focus to a control of this kind with TAB.
+bool takesFocus(ControlKind kind);
+
+// The widget that really takes the focus for `widget` (the editor inside a text box).
+QWidget* focusTarget(QWidget* widget);
+
+}  // namespace platform::qt

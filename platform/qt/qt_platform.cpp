@@ -1,0 +1,197 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dispatch.h"
+#include "platform/qt/event_guard.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/open_dialog.h"
+#include "platform/qt/program_starter.h"
+#include "platform/qt/qt_conversions.h"
+#include "platform/qt/wave_device_qt.h"
+#include "platform/qt/window_widget.h"
+
+namespace platform::qt {
+
+namespace {
+
+class QtTimerHandle final : public TimerHandle {
+  public:
+    explicit QtTimerHandle(std::function<void()> tick) {
+        // The countdown and the sound pacing want their interval, not Qt's
+        // coarse 5 % leeway.
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_,
+                         [tick = std::move(tick)] { runUserEvent(tick); });
+    }
+    void start(std::int32_t intervalMs) override { timer_.start(std::max<std::int32_t>(intervalMs, 0)); }
+    void stop() override { timer_.stop(); }
+
+  private:
+    QTimer timer_;
+};
+
+}  // namespace
+
+QtPlatform::QtPlatform(const ProgramFolder& folder)
+    : folder_(folder), help_(std::make_unique<HelpViewer>()), waveCache_(std::make_shared<WaveCache>()) {
+    installFontSubstitutions();
+    // The platform decides when the program ends: a window hidden or a splash
+    // unloaded while the next window loads must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() {
+    help_.reset();
+    // Whatever is still loaded goes now; its windows may be gone already, so
+    // nothing of theirs is touched.
+    for (auto& [window, widget] : windows_) {
+        delete widget.data();
+    }
+}
+
+WindowWidget* QtPlatform::widgetOf(const Window& window) const {
+    auto it = windows_.find(&window);
+    return it != windows_.end() ? it->second.data() : nullptr;
+}
+
+QWidget* QtPlatform::windowWidget(const Window& window) const {
+    return widgetOf(window);
+}
+
+QWidget* QtPlatform::helpWindow() const {
+    return help_ ? help_->window() : nullptr;
+}
+
+QWidget* QtPlatform::dialogParent() const {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    if (!lastPresented_.isNull() && lastPresented_->isVisible()) {
+        return lastPresented_;
+    }
+    for (const auto& [window, widget] : windows_) {
+        if (!widget.isNull() && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void QtPlatform::show(Window& window) {
+    if (!window.loaded()) {
+        window.setLoaded(true);
+        Window* target = &window;
+        windows_[target] = new WindowWidget(
+            window, nullptr, [this, target] { dispatchEvent([this, target] { unload(*target); }); });
+        if (window.onLoad) {
+            window.onLoad();
+        }
+        // The load handler may have unloaded the window.
+        if (!window.loaded()) {
+            return;
+        }
+    }
+    window.setShown(true);
+    if (WindowWidget* widget = widgetOf(window)) {
+        widget->present();
+        lastPresented_ = widget;
+    }
+}
+
+void QtPlatform::hide(Window& window) {
+    window.setShown(false);
+    if (WindowWidget* widget = widgetOf(window)) {
+        widget->hide();
+    }
+}
+
+void QtPlatform::unload(Window& window) {
+    if (!window.loaded()) {
+        return;
+    }
+    bool cancel = false;
+    if (window.onUnload) {
+        window.onUnload(cancel);
+    }
+    if (cancel || !window.loaded()) {
+        return;
+    }
+    // A window's wave players close with it, which ends their sound.
+    for (const auto& control : window.controls()) {
+        if (control->kind() == ControlKind::MultimediaControl) {
+            static_cast<MultimediaControl&>(*control).device().command("Close");
+        }
+    }
+    window.setShown(false);
+    window.setLoaded(false);
+    auto it = windows_.find(&window);
+    if (it != windows_.end()) {
+        QPointer<WindowWidget> widget = it->second;
+        windows_.erase(it);
+        if (!widget.isNull()) {
+            widget->detach();
+            widget->hide();
+            // The user's click that unloads a window may still be running in one of its widgets.
+            widget->deleteLater();
+        }
+    }
+    if (windows_.empty()) {
+        // With the last window gone the program ends, once control is back in
+        // the application's loop (queued, so it also holds before that loop runs).
+        help_->close();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
+}
+
+MessageResult QtPlatform::messageBox(const MessageBoxRequest& request) {
+    return showMessageBox(request, dialogParent());
+}
+
+std::string QtPlatform::inputBox(const InputBoxRequest& request) {
+    return showInputBox(request, dialogParent());
+}
+
+OpenDialogResult QtPlatform::showOpen(const OpenDialogRequest& request) {
+    return runOpenDialog(request, folder_, dialogParent());
+}
+
+std::unique_ptr<WaveDevice> QtPlatform::createWaveDevice(const std::string& playerName) {
+    return createQtWaveDevice(folder_, playerName, waveCache_);
+}
+
+void QtPlatform::showHelp(Window* owner, const std::string& file, int /*command*/, std::intptr_t /*data*/) {
+    // Every command shows the file's first page: the viewer has no topics to go to.
+    WindowWidget* ownerWidget = owner != nullptr ? widgetOf(*owner) : nullptr;
+    help_->show(folder_.resolve(file), ownerWidget != nullptr ? ownerWidget : dialogParent());
+}
+
+StartResult QtPlatform::startProgram(const std::string& commandLine) {
+    return launch(planLaunch(commandLine, folder_));
+}
+
+void QtPlatform::endProgram() {
+    // At once: no unload handler, no destructor; what was written is flushed.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void QtPlatform::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtPlatform::processPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::unique_ptr<TimerHandle> QtPlatform::createTimer(std::function<void()> tick) {
+    return std::make_unique<QtTimerHandle>(std::move(tick));
+}
+
+}  // namespace platform::qt

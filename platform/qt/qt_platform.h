@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+
+class QWidget;
+
+namespace platform::qt {
+
+class HelpViewer;
+class WaveCache;
+class WindowWidget;
+
+// The platform of the real programs, on Qt Widgets: windows and their
+// controls, the event loop and timers, the dialogs, the wave players, the
+// help viewer and the program starter.
+//
+// main() sets it up in this order, so that everything goes in the reverse one:
+//
+//     QApplication app(argc, argv);
+//     app.setApplicationName("Wadeway");           // titles the help viewer and error boxes
+//     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
+//     folder.fillFrom(installedDefaults);
+//     platform::qt::QtPlatform qtPlatform(folder);  // registers the font stand-ins too
+//     SomeWindow window(qtPlatform, ...);           // the windows, after the platform
+//     qtPlatform.show(window);                      // loads it (its load handler runs), then shows it
+//     return app.exec();                            // ends when the last window is unloaded
+//
+// The windows must be destroyed before the platform, and the platform before
+// the application object; a window should be unloaded before it is destroyed
+// while the program goes on. endProgram() ends the process at once and skips
+// all of it.
+class QtPlatform final : public Platform, public EventLoop, public TimerService {
+  public:
+    // `folder` resolves the fixed program paths given to the dialogs, the help
+    // viewer, the program starter and the wave players; it must outlive the platform.
+    explicit QtPlatform(const ProgramFolder& folder);
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // --- Platform
+    EventLoop& events() override { return *this; }
+    TimerService& timers() override { return *this; }
+    void show(Window& window) override;
+    void hide(Window& window) override;
+    void unload(Window& window) override;
+    MessageResult messageBox(const MessageBoxRequest& request) override;
+    std::string inputBox(const InputBoxRequest& request) override;
+    OpenDialogResult showOpen(const OpenDialogRequest& request) override;
+    std::unique_ptr<WaveDevice> createWaveDevice(const std::string& playerName) override;
+    void showHelp(Window* owner, const std::string& file, int command, std::intptr_t data) override;
+    StartResult startProgram(const std::string& commandLine) override;
+    [[noreturn]] void endProgram() override;
+
+    // --- EventLoop: Qt's own loop. processEvents() handles what is pending
+    // or waits for the next event; processPendingEvents() never waits.
+    void processEvents() override;
+    void processPendingEvents() override;
+
+    // --- TimerService: precise Qt timers.
+    std::unique_ptr<TimerHandle> createTimer(std::function<void()> tick) override;
+
+    // The top-level widget of a loaded window, or null (for tests and tools).
+    QWidget* windowWidget(const Window& window) const;
+    // The help viewer's window while it is open, or null.
+    QWidget* helpWindow() const;
+
+  private:
+    WindowWidget* widgetOf(const Window& window) const;
+    // Where a dialog goes: over the active window, or the one shown last.
+    QWidget* dialogParent() const;
+
+    const ProgramFolder& folder_;
+    std::map<const Window*, QPointer<WindowWidget>> windows_;
+    QPointer<QWidget> lastPresented_;
+    std::unique_ptr<HelpViewer> help_;
+    std::shared_ptr<WaveCache> waveCache_;
+};
+
+}  // namespace platform::qt

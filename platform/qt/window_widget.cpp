@@ -1,0 +1,407 @@
+#include "platform/qt/window_widget.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt/event_guard.h"
+#include "platform/qt/qt_conversions.h"
+#include "platform/qt/twips.h"
+
+namespace platform::qt {
+
+// Mirrors one menu entry on its action: caption, visibility, enabled state
+// and check mark. A change in the entry's list of items rebuilds the menu bar.
+class MenuMirror final : public ControlPeer {
+  public:
+    MenuMirror(WindowWidget& owner, MenuItem& item, QAction& action, QMenu* submenu)
+        : owner_(&owner), item_(&item), action_(&action), builtItems_(item.items().size()) {
+        if (submenu != nullptr) {
+            // Opening a menu is a click on its entry, which may set check marks first.
+            connection_ = QObject::connect(submenu, &QMenu::aboutToShow, submenu, [this] { chosen(); });
+        } else {
+            connection_ = QObject::connect(&action, &QAction::triggered, &action, [this] { chosen(); });
+        }
+        item.attachPeer(this);
+        sync();
+    }
+    // The action may outlive its mirror (an old menu bar goes later).
+    ~MenuMirror() override { QObject::disconnect(connection_); }
+    MenuMirror(const MenuMirror&) = delete;
+    MenuMirror& operator=(const MenuMirror&) = delete;
+
+    void controlChanged() override {
+        if (item_ == nullptr) {
+            return;
+        }
+        if (item_->items().size() != builtItems_) {
+            owner_->rebuildMenusLater();
+            return;
+        }
+        sync();
+    }
+
+    void detach() {
+        if (item_ != nullptr && item_->peer() == this) {
+            item_->attachPeer(nullptr);
+        }
+        item_ = nullptr;
+    }
+
+  private:
+    void chosen() {
+        if (item_ == nullptr) {
+            return;
+        }
+        runUserEvent([this] {
+            if (item_ != nullptr) {
+                item_->click();
+            }
+        });
+        // The entry's check mark is the program's to set; Qt's own toggle is undone.
+        if (item_ != nullptr) {
+            sync();
+        }
+    }
+
+    void sync() {
+        if (!action_->isSeparator()) {
+            action_->setText(toQString(item_->caption()));
+        }
+        action_->setVisible(item_->visible());
+        action_->setEnabled(item_->enabled());
+        // Only a checked entry shows a mark; an unchecked one shows none at all.
+        action_->setCheckable(item_->checked());
+        action_->setChecked(item_->checked());
+    }
+
+    WindowWidget* owner_ = nullptr;
+    MenuItem* item_ = nullptr;
+    QAction* action_ = nullptr;
+    std::size_t builtItems_ = 0;
+    QMetaObject::Connection connection_;
+};
+
+WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory,
+                           std::function<void()> closeRequested)
+    : window_(&window),
+      foreignFactory_(std::move(foreignFactory)),
+      closeRequested_(std::move(closeRequested)) {
+    setObjectName(toQString(window.name()));
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+
+    window.attachPeer(this);
+    for (const auto& control : window.controls()) {
+        addControlWidget(*control);
+    }
+    // A control may name a frame that was added after it: now every frame exists.
+    for (ControlMirror* m : mirrors_) {
+        if (m->control() != nullptr && m->control()->container() != nullptr) {
+            m->controlChanged();
+        }
+    }
+    buildMenus();
+    applyTabOrder();
+    applyWindowProperties();
+}
+
+WindowWidget::~WindowWidget() {
+    // The menu mirrors go first: the menu bar's actions they point at go with the widget.
+    menuMirrors_.clear();
+}
+
+QSize WindowWidget::designClientSize() const {
+    const TwipsRect& design = window_ != nullptr ? window_->designRect() : TwipsRect{};
+    return QSize(TwipsScale::toPixelsRounded(design.width), TwipsScale::toPixelsRounded(design.height));
+}
+
+void WindowWidget::windowChanged() {
+    if (window_ == nullptr) {
+        return;
+    }
+    applyWindowProperties();
+    if (isVisible()) {
+        switch (window_->windowState()) {
+            case WindowState::Maximized:
+                if (!isMaximized()) {
+                    showMaximized();
+                }
+                break;
+            case WindowState::Minimized:
+                if (!isMinimized()) {
+                    showMinimized();
+                }
+                break;
+            case WindowState::Normal:
+                if (isMaximized() || isMinimized()) {
+                    showNormal();
+                }
+                break;
+        }
+    }
+}
+
+void WindowWidget::controlAdded(Control& control) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (control.kind() == ControlKind::MenuItem) {
+        rebuildMenusLater();
+        return;
+    }
+    addControlWidget(control);
+    if (control.kind() == ControlKind::Frame) {
+        for (ControlMirror* m : mirrors_) {
+            if (m->control() != nullptr && m->control()->container() == &control) {
+                m->controlChanged();
+            }
+        }
+    }
+    applyTabOrder();
+}
+
+QWidget* WindowWidget::containerWidget(const Control* container) {
+    if (container != nullptr) {
+        auto it = frames_.find(container);
+        if (it != frames_.end()) {
+            return it->second;
+        }
+    }
+    return client_;
+}
+
+void WindowWidget::addControlWidget(Control& control) {
+    ControlMirror* mirror = createControlMirror(control, *this);
+    if (mirror == nullptr && control.kind() == ControlKind::ControlSite && foreignFactory_) {
+        if (QWidget* w = foreignFactory_(control, containerWidget(control.container()))) {
+            mirror = createPlacementMirror(control, *w, *this);
+        }
+    }
+    if (mirror == nullptr) {
+        return;
+    }
+    mirrors_.push_back(mirror);
+    if (control.kind() == ControlKind::Frame) {
+        frames_[&control] = mirror->widget();
+    }
+}
+
+void WindowWidget::buildMenus() {
+    menuRebuildPending_ = false;
+    for (auto& m : menuMirrors_) {
+        m->detach();
+    }
+    menuMirrors_.clear();
+    if (window_ == nullptr || window_->menus().empty()) {
+        return;
+    }
+    auto* bar = new QMenuBar(this);
+    for (const auto& entry : window_->menus()) {
+        addMenuEntry(*bar, *entry);
+    }
+    // Any earlier bar is deleted later by the main window, never under a running handler.
+    setMenuBar(bar);
+}
+
+void WindowWidget::addMenuEntry(QMenuBar& bar, MenuItem& entry) {
+    if (entry.items().empty()) {
+        // A top-level entry without items is clicked like an item.
+        mirrorMenu(entry, *bar.addAction(toQString(entry.caption())), nullptr);
+        return;
+    }
+    QMenu* menu = bar.addMenu(toQString(entry.caption()));
+    mirrorMenu(entry, *menu->menuAction(), menu);
+    for (const auto& item : entry.items()) {
+        addMenuItem(*menu, *item);
+    }
+}
+
+void WindowWidget::addMenuItem(QMenu& menu, MenuItem& item) {
+    if (item.caption() == "-") {
+        mirrorMenu(item, *menu.addSeparator(), nullptr);
+        return;
+    }
+    if (item.items().empty()) {
+        mirrorMenu(item, *menu.addAction(toQString(item.caption())), nullptr);
+        return;
+    }
+    QMenu* submenu = menu.addMenu(toQString(item.caption()));
+    mirrorMenu(item, *submenu->menuAction(), submenu);
+    for (const auto& child : item.items()) {
+        addMenuItem(*submenu, *child);
+    }
+}
+
+void WindowWidget::mirrorMenu(MenuItem& item, QAction& action, QMenu* submenu) {
+    action.setObjectName(toQString(item.name()));
+    menuMirrors_.push_back(std::make_unique<MenuMirror>(*this, item, action, submenu));
+}
+
+void WindowWidget::rebuildMenusLater() {
+    // The change may come from inside a menu's own handler, whose action must
+    // outlive it: the bar is rebuilt once control is back in the event loop.
+    if (menuRebuildPending_) {
+        return;
+    }
+    menuRebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (menuRebuildPending_) {
+                buildMenus();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowWidget::applyTabOrder() {
+    std::vector<ControlMirror*> chain;
+    for (ControlMirror* m : mirrors_) {
+        if (m->control() != nullptr && takesFocus(m->control()->kind())) {
+            chain.push_back(m);
+        }
+    }
+    // Controls with a tab index come in its order; the rest follow in the
+    // order they were added.
+    std::stable_sort(chain.begin(), chain.end(), [](ControlMirror* a, ControlMirror* b) {
+        const int ia = a->control()->tabIndex();
+        const int ib = b->control()->tabIndex();
+        if ((ia < 0) != (ib < 0)) {
+            return ib < 0;
+        }
+        return ia >= 0 && ia < ib;
+    });
+    // Ordered by the widgets that take the focus themselves: Qt does not
+    // reliably move a widget whose focus goes to a child of its own.
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(focusTarget(chain[i - 1]->widget()), focusTarget(chain[i]->widget()));
+    }
+    tabChain_ = std::move(chain);
+}
+
+void WindowWidget::applyFlags() {
+    const bool sizable = window_->sizable();
+    if (flagsApplied_ && sizable == sizableApplied_) {
+        return;
+    }
+    flagsApplied_ = true;
+    sizableApplied_ = sizable;
+    const bool wasVisible = isVisible();
+    if (sizable) {
+        setWindowFlags(Qt::Window);
+    } else {
+        // A fixed window: a title and a close box, no minimize or maximize box.
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    }
+    if (wasVisible) {
+        show();
+    }
+}
+
+void WindowWidget::applyWindowProperties() {
+    setWindowTitle(toQString(window_->caption()));
+    QPalette p = client_->palette();
+    p.setColor(QPalette::Window, toQColor(window_->backColor()));
+    client_->setPalette(p);
+    applyFlags();
+    if (!isVisible() || window_->windowState() == WindowState::Normal) {
+        fitToDesign();
+    }
+}
+
+void WindowWidget::fitToDesign() {
+    const QSize client = designClientSize();
+    const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    const QSize total(client.width(), client.height() + menuHeight);
+    if (window_->sizable()) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!placed_) {
+            resize(total);
+        }
+    } else {
+        setFixedSize(total);
+    }
+}
+
+void WindowWidget::present() {
+    if (window_ == nullptr) {
+        return;
+    }
+    applyWindowProperties();
+    if (!placed_) {
+        placed_ = true;
+        QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        const TwipsRect& design = window_->designRect();
+        if (window_->centred() && screen != nullptr) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        } else if (design.left != 0 || design.top != 0) {
+            // A window designed at (0, 0) goes where the window system puts new windows.
+            move(TwipsScale::toPixelsRounded(design.left), TwipsScale::toPixelsRounded(design.top));
+        }
+    }
+    switch (window_->windowState()) {
+        case WindowState::Maximized:
+            // Without a window manager nobody else would make it fill the screen.
+            if (QScreen* screen = this->screen()) {
+                setGeometry(screen->availableGeometry());
+            }
+            showMaximized();
+            break;
+        case WindowState::Minimized:
+            showMinimized();
+            break;
+        case WindowState::Normal:
+            show();
+            break;
+    }
+    activateWindow();
+    if (client_->focusWidget() == nullptr) {
+        for (ControlMirror* m : tabChain_) {
+            if (m->control() != nullptr && m->control()->effectivelyUsable()) {
+                m->widget()->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+void WindowWidget::detach() {
+    for (ControlMirror* m : mirrors_) {
+        m->detach();
+    }
+    for (auto& m : menuMirrors_) {
+        m->detach();
+    }
+    menuRebuildPending_ = false;
+    tabChain_.clear();
+    if (window_ != nullptr && window_->peer() == this) {
+        window_->attachPeer(nullptr);
+    }
+    window_ = nullptr;
+    closeRequested_ = nullptr;
+    foreignFactory_ = nullptr;
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    // The platform decides: the unload handler may keep the window, and an
+    // unloaded window is taken down by the platform, not here.
+    event->ignore();
+    if (closeRequested_) {
+        const std::function<void()> request = closeRequested_;
+        runUserEvent(request);
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/control_widgets.h"
+#include "platform/window.h"
+
+class QMenu;
+class QMenuBar;
+
+namespace platform::qt {
+
+class MenuMirror;
+
+// Builds the widget of a control that another part of the backend provides
+// (a hosted component control) on `parent`; null when it cannot.
+using ForeignWidgetFactory = std::function<QWidget*(Control& control, QWidget* parent)>;
+
+// The on-screen form of a Window: a top-level widget whose client area holds
+// a widget for every control, at the control's place in twips, and a menu bar
+// for the window's menus. The window is never laid out again when it is
+// resized: the controls keep their places.
+class WindowWidget final : public QMainWindow, public WindowPeer, public ControlHost {
+  public:
+    // Builds every widget and attaches itself and a mirror to the window and
+    // each control. `closeRequested` runs when the user closes the window by
+    // its close box; the window itself stays until the platform unloads it.
+    WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, std::function<void()> closeRequested);
+    ~WindowWidget() override;
+
+    void windowChanged() override;
+    void controlAdded(Control& control) override;
+    QWidget* containerWidget(const Control* container) override;
+    void focusTargetChanged() override { applyTabOrder(); }
+
+    // Shows the window as its state says: maximized, minimized, or at its
+    // design place and size.
+    void present();
+    // Lets go of the window and its controls: after this nothing here touches them.
+    void detach();
+
+    Window* model() const { return window_; }
+    QWidget* clientArea() const { return client_; }
+    // The client area's size as designed, in pixels.
+    QSize designClientSize() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void addControlWidget(Control& control);
+    void buildMenus();
+    void addMenuEntry(QMenuBar& bar, MenuItem& entry);
+    void addMenuItem(QMenu& menu, MenuItem& item);
+    void mirrorMenu(MenuItem& item, QAction& action, QMenu* submenu);
+    void rebuildMenusLater();
+    void applyTabOrder();
+    void applyWindowProperties();
+    void applyFlags();
+    void fitToDesign();
+
+    friend class MenuMirror;
+
+    Window* window_ = nullptr;
+    ForeignWidgetFactory foreignFactory_;
+    std::function<void()> closeRequested_;
+    QWidget* client_ = nullptr;
+    std::vector<ControlMirror*> mirrors_;
+    std::map<const Control*, QWidget*> frames_;
+    std::vector<std::unique_ptr<MenuMirror>> menuMirrors_;
+    // The controls that take the focus, in TAB order.
+    std::vector<ControlMirror*> tabChain_;
+    bool menuRebuildPending_ = false;
+    bool flagsApplied_ = false;
+    bool sizableApplied_ = true;
+    // Placed on the screen once; later shows keep where the user left it.
+    bool placed_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,408 @@
+#include "platform/qt/qt_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/program_folder.h"
+#include "platform/qt/twips.h"
+#include "platform/window.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using platform::qt::QtPlatform;
+using platform::qt::TwipsScale;
+
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "qt_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+template <class T>
+T* widgetNamed(QWidget* root, const char* name) {
+    return root != nullptr ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void clickAt(QWidget* w, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+void click(QWidget* w) {
+    clickAt(w, w->rect().center());
+}
+
+void pressKey(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+class QtBackendTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    QtBackendTest() : window_("Form1") {
+        window_.setDesignRect({0, 0, 6000, 4500});
+        window_.setBackColor(rgb(0, 0, 0));
+    }
+
+    QWidget* shown() {
+        platform_.show(window_);
+        return platform_.windowWidget(window_);
+    }
+
+    ProgramFolder folder_{fs::temp_directory_path() / "wadeway-qt-backend-none"};
+    QtPlatform platform_{folder_};
+    // After the platform, so it goes first.
+    Window window_;
+};
+
+TEST_F(QtBackendTest, WidgetsSitWhereTheControlsSayAndInsideAFrameRelativeToTheFrame) {
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{150, 300, 1500, 450}));
+    auto& frame = window_.add(std::make_unique<Frame>("Frame1", TwipsRect{1500, 1500, 3000, 2000}));
+    auto& button = window_.add(std::make_unique<Button>("btnRight", TwipsRect{150, 300, 900, 600}));
+    button.setContainer(&frame);
+
+    QWidget* top = shown();
+    ASSERT_NE(top, nullptr);
+    auto* labelWidget = widgetNamed<QWidget>(top, "Label1");
+    auto* frameWidget = widgetNamed<QWidget>(top, "Frame1");
+    auto* buttonWidget = widgetNamed<QWidget>(top, "btnRight");
+    ASSERT_NE(labelWidget, nullptr);
+    ASSERT_NE(frameWidget, nullptr);
+    ASSERT_NE(buttonWidget, nullptr);
+
+    // 15 twips to the pixel at the normal scale.
+    EXPECT_EQ(labelWidget->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_EQ(labelWidget->geometry(), TwipsScale::toPixels(label.rect()));
+    EXPECT_EQ(frameWidget->geometry(), QRect(100, 100, 200, 133));
+    EXPECT_EQ(buttonWidget->parentWidget(), frameWidget);
+    EXPECT_EQ(buttonWidget->geometry(), QRect(10, 20, 60, 40));
+    EXPECT_EQ(top->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), QSize(400, 300));
+}
+
+TEST_F(QtBackendTest, ShowRunsTheLoadHandlerToItsEndBeforeTheWindowIsVisible) {
+    bool visibleDuringLoad = true;
+    window_.onLoad = [&] {
+        QWidget* w = platform_.windowWidget(window_);
+        visibleDuringLoad = w == nullptr || w->isVisible();
+    };
+    QWidget* top = shown();
+    EXPECT_FALSE(visibleDuringLoad);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(window_.loaded());
+    EXPECT_TRUE(window_.shown());
+}
+
+struct ClickCase {
+    const char* name;
+    bool buttonEnabled;
+    bool frameEnabled;
+    int expectedClicks;
+    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ButtonClickTest : public QtBackendTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ButtonClickTest, AMouseClickReachesOnClickOnlyWhenTheButtonCanBeReached) {
+    const ClickCase& c = GetParam();
+    auto& frame = window_.add(std::make_unique<Frame>("Frame2", TwipsRect{0, 0, 3000, 2000}));
+    auto& button = window_.add(std::make_unique<Button>("btnStart", TwipsRect{300, 300, 950, 600}));
+    button.setContainer(&frame);
+    button.setGraphical(true);
+    button.setBackColor(rgb(0xC0, 0, 0));
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+
+    QWidget* top = shown();
+    button.setEnabled(c.buttonEnabled);
+    frame.setEnabled(c.frameEnabled);
+    click(widgetNamed<QPushButton>(top, "btnStart"));
+
+    EXPECT_EQ(clicks, c.expectedClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reachability, ButtonClickTest,
+                         ::testing::Values(ClickCase{"enabled", true, true, 1},
+                                           ClickCase{"disabled", false, true, 0},
+                                           ClickCase{"inDisabledFrame", true, false, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(QtBackendTest, AClickOnALabelReachesItsHandler) {
+    auto& label = window_.add(std::make_unique<Label>("QuestionBox", TwipsRect{0, 0, 1500, 600}));
+    int clicks = 0;
+    label.onClick = [&] { ++clicks; };
+    click(widgetNamed<QLabel>(shown(), "QuestionBox"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtBackendTest, APropertyChangedAfterShowReachesTheWidget) {
+    auto& label = window_.add(std::make_unique<Label>("AnswerBox", TwipsRect{0, 0, 1500, 600}));
+    auto& frame = window_.add(std::make_unique<Frame>("Frame3", TwipsRect{1500, 0, 3000, 3000}));
+    auto& button = window_.add(std::make_unique<Button>("btnSoundA", TwipsRect{0, 900, 660, 600}));
+    QWidget* top = shown();
+    auto* labelWidget = widgetNamed<QLabel>(top, "AnswerBox");
+    auto* buttonWidget = widgetNamed<QPushButton>(top, "btnSoundA");
+
+    label.setCaption("15\r\nseconds");
+    label.setLeft(300);
+    button.setCaption("Clap");
+    button.setContainer(&frame);
+    button.setVisible(false);
+
+    EXPECT_EQ(labelWidget->text(), QStringLiteral("15\nseconds"));
+    EXPECT_EQ(labelWidget->geometry().topLeft(), QPoint(20, 0));
+    EXPECT_EQ(buttonWidget->text(), QStringLiteral("Clap"));
+    EXPECT_EQ(buttonWidget->parentWidget(), widgetNamed<QWidget>(top, "Frame3"));
+    EXPECT_EQ(buttonWidget->geometry(), QRect(0, 60, 44, 40));
+    EXPECT_TRUE(buttonWidget->isHidden());
+}
+
+TEST_F(QtBackendTest, ColoursShowOnGraphicalButtonsShapesAndThroughTransparentLabels) {
+    const Color red = rgb(0xC0, 0, 0);
+    const Color cyan = rgb(0, 0xFF, 0xFF);
+    const Color blue = rgb(0, 0, 0xFF);
+    auto& button = window_.add(std::make_unique<Button>("btnDraw", TwipsRect{0, 0, 1500, 1500}));
+    button.setGraphical(true);
+    button.setBackColor(red);
+    auto& lamp = window_.add(std::make_unique<Shape>("Lamp1", TwipsRect{1500, 0, 1500, 1500}));
+    lamp.setShape(ShapeKind::Circle);
+    lamp.setFillStyle(kFillSolid);
+    lamp.setFillColor(cyan);
+    lamp.setBorderColor(blue);
+    lamp.setBorderWidth(5);
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{3000, 0, 1500, 1500}));
+    label.setTransparent(true);
+    label.setBackColor(red);
+
+    QWidget* top = shown();
+    button.setBackColor(cyan);
+    const QImage buttonImage = widgetNamed<QWidget>(top, "btnDraw")->grab().toImage();
+    const QImage lampImage = widgetNamed<QWidget>(top, "Lamp1")->grab().toImage();
+    const QImage client = top->findChild<QWidget*>(QStringLiteral("clientArea"))->grab().toImage();
+
+    EXPECT_EQ(buttonImage.pixelColor(10, 10), QColor(0, 0xFF, 0xFF));
+    // The lamp: cyan inside, a blue ring 5 pixels wide at its edge, the window's black beyond it.
+    EXPECT_EQ(lampImage.pixelColor(50, 50), QColor(0, 0xFF, 0xFF));
+    EXPECT_EQ(lampImage.pixelColor(2, 50), QColor(0, 0, 0xFF));
+    EXPECT_EQ(lampImage.pixelColor(7, 50), QColor(0, 0xFF, 0xFF));
+    EXPECT_EQ(client.pixelColor(101, 1), QColor(0, 0, 0));
+    // The transparent label lets the window's black through.
+    EXPECT_EQ(client.pixelColor(250, 90), QColor(0, 0, 0));
+}
+
+TEST_F(QtBackendTest, AMenuChoiceReachesItsHandlerAndCheckMarksFollowTheItem) {
+    auto& spacer = window_.addMenu(std::make_unique<MenuItem>("mnuNoName", "                |"));
+    auto& adjust = window_.addMenu(std::make_unique<MenuItem>("mnuAdjust", "&Game Play"));
+    auto& alternate = adjust.add(std::make_unique<MenuItem>("mnuAlternate", "A&lternate"));
+    auto& joggle = adjust.add(std::make_unique<MenuItem>("mnuJoggle", "&Joggle"));
+    int spacerClicks = 0;
+    int joggles = 0;
+    spacer.onClick = [&] { ++spacerClicks; };
+    alternate.onClick = [&] { alternate.setChecked(!alternate.checked()); };
+    joggle.onClick = [&] { ++joggles; };
+
+    QWidget* top = shown();
+    auto* alternateAction = widgetNamed<QAction>(top, "mnuAlternate");
+    auto* joggleAction = widgetNamed<QAction>(top, "mnuJoggle");
+    auto* spacerAction = widgetNamed<QAction>(top, "mnuNoName");
+    ASSERT_NE(alternateAction, nullptr);
+    ASSERT_NE(joggleAction, nullptr);
+    ASSERT_NE(spacerAction, nullptr);
+    EXPECT_EQ(alternateAction->text(), QStringLiteral("A&lternate"));
+    EXPECT_TRUE(alternateAction->shortcut().isEmpty());
+
+    alternateAction->trigger();
+    EXPECT_TRUE(alternate.checked());
+    EXPECT_TRUE(alternateAction->isChecked());
+    alternateAction->trigger();
+    EXPECT_FALSE(alternate.checked());
+    EXPECT_FALSE(alternateAction->isChecked());
+
+    // A check mark set by the program shows; a disabled item cannot be chosen.
+    joggle.setChecked(true);
+    EXPECT_TRUE(joggleAction->isChecked());
+    joggle.setEnabled(false);
+    joggleAction->trigger();
+    EXPECT_EQ(joggles, 0);
+
+    spacerAction->trigger();
+    EXPECT_EQ(spacerClicks, 1);
+}
+
+TEST_F(QtBackendTest, TimersTickThroughProcessEventsUntilDisabled) {
+    auto& timer = window_.add(std::make_unique<Timer>("Timer4", platform_.timers(), 5, false));
+    int ticks = 0;
+    timer.onTick = [&] {
+        if (++ticks == 3) {
+            timer.setEnabled(false);
+        }
+    };
+    timer.setEnabled(true);
+    while (ticks < 3) {
+        platform_.events().processEvents();
+    }
+    // Disabled from inside its own tick: whatever is pending now brings no fourth.
+    platform_.events().processPendingEvents();
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(QtBackendTest, ProcessPendingEventsHandlesWhatIsQueuedWithoutWaitingForATimer) {
+    auto& timer = window_.add(std::make_unique<Timer>("Timer1", platform_.timers(), 600000, true));
+    int ticks = 0;
+    timer.onTick = [&] { ++ticks; };
+    bool queuedRan = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
+
+    platform_.events().processPendingEvents();
+    platform_.events().processPendingEvents();
+
+    EXPECT_TRUE(queuedRan);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(QtBackendTest, KeyPressSeesEveryKeyFirstAndASwallowedKeyNeverReachesTheText) {
+    auto& box = window_.add(std::make_unique<TextBox>("Text2", TwipsRect{0, 0, 3000, 600}));
+    std::vector<int> keys;
+    int changes = 0;
+    box.onKeyPress = [&](int& ascii) {
+        keys.push_back(ascii);
+        if (ascii == 'x' || ascii == 13) {
+            ascii = 0;
+        } else if (ascii == 'c') {
+            ascii = 'C';
+        }
+    };
+    box.onChange = [&] { ++changes; };
+    auto* editor = widgetNamed<QWidget>(shown(), "Text2")->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+
+    pressKey(editor, Qt::Key_A, QStringLiteral("a"));
+    pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+    pressKey(editor, Qt::Key_C, QStringLiteral("c"));
+    pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(editor, Qt::Key_Left, QString());
+
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'x', 'c', 13}));
+    EXPECT_EQ(box.text(), "aC");
+    EXPECT_EQ(editor->text(), QStringLiteral("aC"));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(QtBackendTest, TextSetByTheProgramShowsAndRaisesNoSecondChange) {
+    auto& box = window_.add(std::make_unique<TextBox>("Text1", TwipsRect{0, 0, 3000, 600}));
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    auto* editor = widgetNamed<QWidget>(shown(), "Text1")->findChild<QLineEdit*>();
+
+    box.setText("What is 2 + 2?");
+
+    EXPECT_EQ(editor->text(), QStringLiteral("What is 2 + 2?"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtBackendTest, TabOrderFollowsTabIndexThenTheOrderControlsWereAdded) {
+    auto& key = window_.add(std::make_unique<TextBox>("Text4", TwipsRect{0, 0, 1500, 400}));
+    auto& question = window_.add(std::make_unique<TextBox>("Text1", TwipsRect{0, 450, 1500, 400}));
+    auto& answer = window_.add(std::make_unique<TextBox>("Text2", TwipsRect{0, 900, 1500, 400}));
+    window_.add(std::make_unique<Label>("Label1", TwipsRect{0, 1350, 1500, 400}));
+    window_.add(std::make_unique<Button>("btnQuit", TwipsRect{0, 1800, 1500, 400}));
+    question.setTabIndex(0);
+    answer.setTabIndex(1);
+    key.setTabIndex(2);
+
+    QWidget* top = shown();
+    const std::vector<QString> names = {"Text1", "Text2", "Text4", "btnQuit"};
+    std::vector<QWidget*> focusables;
+    for (const QString& n : names) {
+        focusables.push_back(top->findChild<QWidget*>(n)->focusProxy()
+                                 ? top->findChild<QWidget*>(n)->focusProxy()
+                                 : top->findChild<QWidget*>(n));
+    }
+    std::vector<QString> order;
+    QWidget* w = focusables.front();
+    for (int guard = 0; guard < 200 && order.size() < names.size(); ++guard, w = w->nextInFocusChain()) {
+        for (std::size_t i = 0; i < focusables.size(); ++i) {
+            if (w == focusables[i]) {
+                order.push_back(names[i]);
+            }
+        }
+    }
+    EXPECT_EQ(order, names);
+}
+
+TEST_F(QtBackendTest, TheCloseBoxRunsTheUnloadHandlerWhichMayKeepTheWindow) {
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{0, 0, 1500, 400}));
+    bool keep = true;
+    int asked = 0;
+    window_.onUnload = [&](bool& cancel) {
+        ++asked;
+        cancel = keep;
+    };
+    QWidget* top = shown();
+
+    top->close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window_.loaded());
+    EXPECT_TRUE(top->isVisible());
+
+    keep = false;
+    top->close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window_.loaded());
+    EXPECT_EQ(platform_.windowWidget(window_), nullptr);
+    // The widgets let go of the controls: changing one touches nothing on screen.
+    EXPECT_EQ(label.peer(), nullptr);
+    label.setCaption("gone");
+}
+
+TEST_F(QtBackendTest, AWindowCanBeShownAgainAfterItWasUnloaded) {
+    auto& button = window_.add(std::make_unique<Button>("btnClose", TwipsRect{270, 165, 1080, 375}));
+    int loads = 0;
+    window_.onLoad = [&] { ++loads; };
+    shown();
+    platform_.unload(window_);
+    QWidget* again = shown();
+
+    EXPECT_EQ(loads, 2);
+    ASSERT_NE(again, nullptr);
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    click(widgetNamed<QPushButton>(again, "btnClose"));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
