@@ -30,7 +30,9 @@ void ControlMirror::controlChanged() {
     if (control_ == nullptr) {
         return;
     }
-    syncPlacement();
+    if (placesWidget()) {
+        syncPlacement();
+    }
     syncContent();
 }
 
@@ -686,16 +688,17 @@ class PictureWidget final : public QLabel, public ControlMirror {
     std::string shown_;
 };
 
-// ---------------------------------------------------------------- placement only
+// ---------------------------------------------------------------- foreign widget
 
-class PlacementMirror final : public QObject, public ControlMirror {
+class ForeignMirror final : public QObject, public ControlMirror {
   public:
-    PlacementMirror(Control& control, QWidget& widget, ControlHost& host)
+    ForeignMirror(Control& control, QWidget& widget, ControlHost& host)
         : QObject(&widget), ControlMirror(control, host), widget_(&widget) {}
     QWidget* widget() override { return widget_; }
 
   protected:
     void syncContent() override {}
+    bool placesWidget() const override { return false; }
 
   private:
     QWidget* widget_ = nullptr;
@@ -737,13 +740,11 @@ ControlMirror* createControlMirror(Control& control, ControlHost& host) {
     return nullptr;
 }
 
-ControlMirror* createPlacementMirror(Control& control, QWidget& widget, ControlHost& host) {
+ControlMirror* createForeignMirror(Control& control, QWidget& widget, ControlHost& host) {
     if (widget.objectName().isEmpty()) {
         widget.setObjectName(objectNameOf(control));
     }
-    auto* mirror = new PlacementMirror(control, widget, host);
-    mirror->controlChanged();
-    return mirror;
+    return new ForeignMirror(control, widget, host);
 }
 
 QWidget* focusTarget(QWidget* widget) {

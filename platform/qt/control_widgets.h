@@ -37,6 +37,8 @@ class ControlMirror : public ControlPeer {
   protected:
     // Shows the kind's own properties; only called while attached.
     virtual void syncContent() = 0;
+    // Whether this mirror keeps the widget's place, size, visibility and state.
+    virtual bool placesWidget() const { return true; }
     // Called once before the mirror lets go of the control.
     virtual void detaching() {}
     ControlHost& host() const { return *host_; }
@@ -54,10 +56,11 @@ class ControlMirror : public ControlPeer {
 // (timers, wave players, menu items, which the window's menu bar shows).
 ControlMirror* createControlMirror(Control& control, ControlHost& host);
 
-// Lets a widget that another part of the backend builds (a hosted component
-// control) be placed like every other control: the mirror keeps its place,
-// size, visibility and enabled state, and owns nothing.
-ControlMirror* createPlacementMirror(Control& control, QWidget& widget, ControlHost& host);
+// Keeps a widget that another part of the backend builds for a control (a
+// hosted component control) in the window's books: TAB order and letting go
+// at unload. That widget is its control's peer itself and follows every
+// change on its own; the mirror owns nothing and changes nothing on it.
+ControlMirror* createForeignMirror(Control& control, QWidget& widget, ControlHost& host);
 
 // Whether the user can move the focus to a control of this kind with TAB.
 bool takesFocus(ControlKind kind);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/control_site.h"
 #include "platform/dispatch.h"
+#include "platform/qt/control_site_widget.h"
 #include "platform/qt/event_guard.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/message_box.h"
@@ -35,6 +37,11 @@ class QtTimerHandle final : public TimerHandle {
   private:
     QTimer timer_;
 };
+
+// A hosted component control draws itself; the window only places it.
+QWidget* controlSiteWidget(Control& control, QWidget* parent) {
+    return createControlSiteWidget(static_cast<ControlSite&>(control), parent);
+}
 
 }  // namespace
 
@@ -87,8 +94,9 @@ void QtPlatform::show(Window& window) {
     if (!window.loaded()) {
         window.setLoaded(true);
         Window* target = &window;
-        windows_[target] = new WindowWidget(
-            window, nullptr, [this, target] { dispatchEvent([this, target] { unload(*target); }); });
+        windows_[target] = new WindowWidget(window, controlSiteWidget, [this, target] {
+            dispatchEvent([this, target] { unload(*target); });
+        });
         if (window.onLoad) {
             window.onLoad();
         }

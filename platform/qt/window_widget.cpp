@@ -182,7 +182,7 @@ void WindowWidget::addControlWidget(Control& control) {
     ControlMirror* mirror = createControlMirror(control, *this);
     if (mirror == nullptr && control.kind() == ControlKind::ControlSite && foreignFactory_) {
         if (QWidget* w = foreignFactory_(control, containerWidget(control.container()))) {
-            mirror = createPlacementMirror(control, *w, *this);
+            mirror = createForeignMirror(control, *w, *this);
         }
     }
     if (mirror == nullptr) {

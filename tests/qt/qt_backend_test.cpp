@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/component_registry.h"
+#include "platform/component_runtime.h"
+#include "platform/control_site.h"
 #include "platform/controls.h"
 #include "platform/program_folder.h"
 #include "platform/qt/twips.h"
@@ -403,6 +406,43 @@ TEST_F(QtBackendTest, AWindowCanBeShownAgainAfterItWasUnloaded) {
     button.onClick = [&] { ++clicks; };
     click(widgetNamed<QPushButton>(again, "btnClose"));
     EXPECT_EQ(clicks, 1);
+}
+
+// A hosted component control (a stone from the built control library) on a
+// window: the window places the control's own widget among the others.
+class HostedControlTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    ProgramFolder folder_{fs::temp_directory_path() / "wadeway-qt-backend-none"};
+    com::ComponentRuntime runtime_{
+        {fs::path(WADEWAY_BIN_DIR) / com::kManifestFileName, fs::path(WADEWAY_BIN_DIR) / "no.registry"}};
+    QtPlatform platform_{folder_};
+    // After the run time, which must outlive the stones it made.
+    Window window_{"Wadewayfm"};
+};
+
+TEST_F(HostedControlTest, AStoneStandsAtItsPlaceAboveTheBankBeneathItAndMovesWithIt) {
+    window_.add(std::make_unique<Shape>("Shape4", TwipsRect{825, 780, 885, 8805}));
+    auto made = ControlSite::create(runtime_, com::guid("{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C}"),
+                                    "RoundButton1", 11, {1170, 585, 1935, 1935});
+    ASSERT_TRUE(made.ok()) << made.status().message;
+    ControlSite& stone = window_.add(std::move(*made));
+    stone.initNew();
+
+    platform_.show(window_);
+    QWidget* top = platform_.windowWidget(window_);
+    auto* stoneWidget = widgetNamed<QWidget>(top, "RoundButton1(11)");
+    ASSERT_NE(stoneWidget, nullptr);
+    QWidget* client = top->findChild<QWidget*>(QStringLiteral("clientArea"));
+    EXPECT_EQ(stoneWidget->parentWidget(), client);
+    EXPECT_EQ(stoneWidget->geometry(), QRect(78, 39, 129, 129));
+    // Added later, drawn later: the stone covers the bank it overlaps.
+    QObject* bankWidget = widgetNamed<QWidget>(top, "Shape4");
+    EXPECT_GT(client->children().indexOf(stoneWidget), client->children().indexOf(bankWidget));
+
+    stone.setLeft(4095);
+    EXPECT_EQ(stoneWidget->geometry().topLeft(), QPoint(273, 39));
 }
 
 }  // namespace
