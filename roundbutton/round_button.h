@@ -62,10 +62,10 @@ class RoundButton final : public platform::com::ComponentObject,
     platform::com::Status setFontSize(float points);
 
     platform::com::ControlHost* host_ = nullptr;
-    platform::Bool16 dead_;
-    platform::Bool16 selected_;
-    platform::Bool16 teamAWon_;
-    platform::Bool16 teamBWon_;
+    platform::Bool16 dead_ = platform::kFalse;
+    platform::Bool16 selected_ = platform::kFalse;
+    platform::Bool16 teamAWon_ = platform::kFalse;
+    platform::Bool16 teamBWon_ = platform::kFalse;
     std::int16_t spare_ = 0;
     platform::com::ServerModule::ObjectToken token_;
 };
