@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "platform/dispatch.h"
@@ -177,7 +179,7 @@ class ButtonWidget final : public QPushButton, public ControlMirror {
 
     void paintEvent(QPaintEvent* event) override {
         if (!graphical_) {
-            QPushButton::paintEvent(event);
+            paintStandard();
             return;
         }
         // The graphical style: a raised panel in the button's back colour,
@@ -216,6 +218,24 @@ class ButtonWidget final : public QPushButton, public ControlMirror {
     }
 
   private:
+    // The system's own button, but with a caption that wraps at blanks when
+    // it is wider than the button, as captions on these windows do.
+    void paintStandard() {
+        QPainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+        QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (isDown()) {
+            textRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                               style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        }
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    }
+
     bool graphical_ = false;
     QColor back_;
     QColor fore_;
