@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -247,6 +248,23 @@ TEST_F(ConversionsTest, FontSizesArePointsAtNinetySixDotsPerInchAndHeavyFacesSta
     EXPECT_GE(toQFont(heavy).weight(), QFont::Black);
     EXPECT_EQ(toQFont(heavy).pixelSize(), 16);
     EXPECT_EQ(toQFont(font("Arial", 9.75f, true)).weight(), QFont::Bold);
+}
+
+TEST_F(ConversionsTest, FacesTheMachineLacksFallBackToLookalikes) {
+    installFontSubstitutions();
+    struct Case {
+        const char* asked;
+        bool bold;
+        const char* shown;
+        bool shownBold;
+    };
+    for (const Case& c :
+         {Case{"Arial", false, "Liberation Sans", false}, Case{"Arial Black", false, "DejaVu Sans", true},
+          Case{"MS Sans Serif", false, "DejaVu Sans", false}}) {
+        const QFontInfo info(toQFont(font(c.asked, 12, c.bold)));
+        EXPECT_EQ(info.family(), QString::fromLatin1(c.shown)) << c.asked;
+        EXPECT_EQ(info.bold(), c.shownBold) << c.asked;
+    }
 }
 
 TEST_F(ConversionsTest, LineBreaksOfTheProgramsBecomeQtLineBreaks) {
