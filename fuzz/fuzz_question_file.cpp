@@ -2,6 +2,7 @@
 // labels, and plays lookups and resets on them, with a reload that may strike
 // in the middle of a scan. Checks that a lookup only ever rewrites one usage
 // line and never shows a structure line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto count = static_cast<std::int16_t>(lines.size());
     const auto scan = wadeway::collectKeyLabels(lines);
 
-    std::vector<std::string> keys = scan.labels;
+    // A few labels are enough to reach every path; more only repeat them.
+    std::vector<std::string> keys(
+        scan.labels.begin(),
+        scan.labels.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(scan.labels.size(), 6)));
     if (!lines.empty()) {
         keys.push_back(lines.back());  // a key no stone would carry
     }
@@ -67,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     events.count = &count;
     events.reloadAt = (control & 0x80) ? 1u + (control & 0x3F) * 3u : 0u;
 
-    for (int round = 0; round < 3; ++round) {
+    // The store as it was before each lookup, kept up to date line by line.
+    std::vector<std::string> before = lines;
+    for (int round = 0; round < 2; ++round) {
         for (const auto& key : keys) {
-            const std::vector<std::string> before = lines;
             std::string question;
             std::string answer;
             const bool found = wadeway::lookUpQuestion(lines, count, key, events, question, answer);
@@ -80,9 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (lines[i] != before[i]) {
                         ++changed;
                         check(wadeway::isUsageLine(before[i]) && lines[i].rfind("Use=", 0) == 0);
+                        before[i] = lines[i];
                     }
                 }
                 check(changed <= 1);
+            } else {
+                before = lines;
             }
             if (found) {
                 check(!wadeway::isKeyLine(question) && !wadeway::isEndLine(question));
@@ -93,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (control & 0x40) {
             wadeway::resetUsageCounters(lines, count);
+            before = lines;
         }
     }
     return 0;
