@@ -1,0 +1,131 @@
+// The writer's entry window on the real Qt backend: what a teacher types into
+// the boxes reaches the window's lists when ENTER is clicked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <filesystem>
+#include <locale>
+#include <memory>
+#include <string>
+
+#include "platform/program_folder.h"
+#include "platform/qt/qt_platform.h"
+#include "writer/form1.h"
+#include "writer/form2.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void ensureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "qt_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+void typeInto(QWidget* editor, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+    }
+}
+
+void click(QWidget* w) {
+    const QPointF local(w->rect().center());
+    const QPointF global(w->mapToGlobal(w->rect().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+class WriterOnQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    WriterOnQt() {
+        std::string pattern = (fs::temp_directory_path() / "quizscribe-qt-XXXXXX").string();
+        root_ = fs::path(::mkdtemp(pattern.data()));
+        folder_ = std::make_unique<platform::ProgramFolder>(root_);
+        qt_ = std::make_unique<platform::qt::QtPlatform>(*folder_);
+        form_ =
+            std::make_unique<quizscribe::Form1>(*qt_, *folder_, quizscribe::KeyOrder(std::locale::classic()));
+        qt_->show(*form_);
+        window_ = qt_->windowWidget(*form_);
+    }
+    ~WriterOnQt() override {
+        qt_->unload(form_->helpWindow());
+        // Taken down without its unload handler, which would end the test program.
+        form_->onUnload = nullptr;
+        qt_->unload(*form_);
+        form_.reset();
+        qt_.reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    QLineEdit* editorOf(const char* box) const {
+        QWidget* container = window_->findChild<QWidget*>(QString::fromLatin1(box));
+        return container != nullptr ? container->findChild<QLineEdit*>() : nullptr;
+    }
+
+    fs::path root_;
+    std::unique_ptr<platform::ProgramFolder> folder_;
+    std::unique_ptr<platform::qt::QtPlatform> qt_;
+    std::unique_ptr<quizscribe::Form1> form_;
+    QWidget* window_ = nullptr;
+};
+
+TEST_F(WriterOnQt, TypingIntoTheBoxesAndClickingEnterStoresAnEntry) {
+    ASSERT_NE(window_, nullptr);
+    QLineEdit* key = editorOf("Text4");
+    QLineEdit* question = editorOf("Text1");
+    QLineEdit* answer = editorOf("Text2");
+    auto* enter = window_->findChild<QPushButton*>(QStringLiteral("btnStore"));
+    ASSERT_TRUE(key != nullptr && question != nullptr && answer != nullptr && enter != nullptr);
+
+    typeInto(key, QStringLiteral("Cap"));
+    typeInto(question, QStringLiteral("Capital of France?"));
+    typeInto(answer, QStringLiteral("Paris"));
+    click(enter);
+
+    EXPECT_EQ(form_->EntryCount, 1);
+    EXPECT_EQ(form_->EntryKeys, (std::vector<std::string>{"", "Cap"}));
+    EXPECT_EQ(form_->EntryQuestions, (std::vector<std::string>{"", "Capital of France?"}));
+    EXPECT_EQ(form_->EntryAnswers, (std::vector<std::string>{"", "Paris"}));
+    // The screen follows: the key stays, question and answer are emptied.
+    EXPECT_EQ(key->text(), QStringLiteral("Cap"));
+    EXPECT_TRUE(question->text().isEmpty());
+    EXPECT_TRUE(answer->text().isEmpty());
+}
+
+TEST_F(WriterOnQt, TheReminderShowsWhenTheQuestionChangesAfterAnAnswerAndEnterHidesIt) {
+    auto* reminder = window_->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_FALSE(reminder->isVisible());
+
+    typeInto(editorOf("Text2"), QStringLiteral("Paris"));
+    typeInto(editorOf("Text1"), QStringLiteral("C"));
+    EXPECT_TRUE(reminder->isVisible());
+
+    click(window_->findChild<QPushButton*>(QStringLiteral("btnStore")));
+    EXPECT_FALSE(reminder->isVisible());
+}
+
+}  // namespace
