@@ -37,6 +37,8 @@ class Wadewayfm final : public platform::Window {
     // Creates the 23 stones through `factory`. False (with the reason in
     // `error`) when any stone cannot be created; the window then has none.
     bool CreateStones(const StoneFactory& factory, std::string& error);
+    // Where stone `index` stands at home, 1935 twips square.
+    static platform::TwipsRect stoneHome(int index);
 
     // --- Controls, in drawing order (later ones on top).
     platform::Shape& Shape1;  // top bank, Team A
@@ -161,8 +163,8 @@ class Wadewayfm final : public platform::Window {
     // --- Handlers of the board.
     void Form_Load();
     void RoundButton1_Click(std::int16_t Index);
-    // Called at the end of loading, where set-up closes the splash window.
-    std::function<void()> onLoadFinished;
+    // The splash window, which the end of set-up unloads (null once gone).
+    platform::Window* Spash = nullptr;
 
     platform::Platform& platformServices() { return platform_; }
     const platform::ProgramFolder& programFolder() const { return folder_; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "platform/wave_player.h"
+#include "platform/window.h"
+
+namespace wadeway {
+
+// The splash window: up while the main window loads and the game is set up,
+// with a burst of applause from its own player.
+class Spash final : public platform::Window {
+  public:
+    explicit Spash(platform::Platform& platform);
+
+    platform::PictureBox& Picture3;  // banner with the maker's name
+    platform::Label& Label1;         // "and"
+    platform::PictureBox& Picture1;  // the game board
+    platform::PictureBox& Picture2;  // the distributor's logo
+    platform::Label& Label2;         // "Wadeway"
+    platform::Label& Label3;         // the distributor's notice
+    platform::Label& Label5;         // the maker's notice
+    platform::MultimediaControl& MMControl1;
+
+    void Form_Load();
+};
+
+}  // namespace wadeway
