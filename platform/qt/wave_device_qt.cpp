@@ -179,20 +179,12 @@ void QtWaveDevice::play(bool waitForEnd) {
     source_ = std::make_unique<QBuffer>();
     source_->setData(samples);
     source_->open(QIODevice::ReadOnly);
+    // The sink falls idle once it has handed the last samples to the output,
+    // while the output is still sounding them; it is left so until the next
+    // command, as stopping it then would cut the end of the sound.
     sink_ = std::make_unique<QAudioSink>(output, format);
-    QAudioSink* sink = sink_.get();
-    // At the natural end the sink falls idle; stopping it then hands the
-    // output stream back while the file stays open for the next Play.
-    QObject::connect(
-        sink, &QAudioSink::stateChanged, sink,
-        [sink](QAudio::State state) {
-            if (state == QAudio::IdleState) {
-                sink->stop();
-            }
-        },
-        Qt::QueuedConnection);
-    sink->start(source_.get());
-    if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
+    sink_->start(source_.get());
+    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         releaseSink();
         fail("the output device would not start");
         return;
@@ -216,24 +208,24 @@ void QtWaveDevice::releaseSink() {
     source_.reset();
 }
 
-// A play under the wait setting returns when its sound has ended. Timers and
-// the sound itself keep running meanwhile; the user's input waits, as it
-// would behind a busy player.
+// A play under the wait setting returns when its sound has had the time to
+// end, or sooner when something stops it. Timers keep running meanwhile; the
+// user's input waits, as it would behind a busy player.
 void QtWaveDevice::waitUntilSilent() {
     QPointer<QAudioSink> sink = sink_.get();
-    if (!sink || sink->state() != QAudio::ActiveState) {
+    if (!sink) {
         return;
     }
     QEventLoop loop;
     QObject::connect(sink, &QAudioSink::stateChanged, &loop, [&loop](QAudio::State state) {
-        if (state != QAudio::ActiveState) {
+        if (state == QAudio::StoppedState) {
             loop.quit();
         }
     });
     QObject::connect(sink, &QObject::destroyed, &loop, &QEventLoop::quit);
-    // However the output behaves, the wait ends a little after the sound should have.
-    const auto limitMs = static_cast<int>(std::min(wave_->seconds() * 1000.0 + 2000.0, 600000.0));
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    // The output's own latency comes on top of the sound's length.
+    const auto lengthMs = static_cast<int>(std::min(wave_->seconds() * 1000.0 + 100.0, 600000.0));
+    QTimer::singleShot(lengthMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
