@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "tests/qt/qt_test_application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,17 +219,7 @@ TEST(FindShowableHelpTest, TheFileItselfWhenItHoldsTextAndNothingWhenNoneIsThere
 // Fonts need the application object.
 class ConversionsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            }
-            static int argc = 1;
-            static char name[] = "qt_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { wadeway_test::ensureApplication(); }
 };
 
 TEST_F(ConversionsTest, ColoursKeepRedInTheLowByteAndSystemColoursResolve) {

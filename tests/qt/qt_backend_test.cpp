@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/qt/qt_test_application.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,17 +34,7 @@ using platform::qt::TwipsScale;
 
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+using wadeway_test::ensureApplication;
 
 template <class T>
 T* widgetNamed(QWidget* root, const char* name) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/qt/qt_test_application.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -23,17 +25,7 @@ using platform::qt::TwipsScale;
 
 constexpr auto kRoundButton = platform::com::guid("{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C}");
 
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+using wadeway_test::ensureApplication;
 
 void mouse(QWidget* target, QEvent::Type type, QPointF at) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

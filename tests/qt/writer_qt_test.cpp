@@ -1,7 +1,9 @@
 // The writer's entry window on the real Qt backend: what a teacher types into
 // the boxes reaches the window's lists when ENTER is clicked.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "tests/qt/qt_test_application.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,17 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+using wadeway_test::ensureApplication;
 
 void typeInto(QWidget* editor, const QString& text) {
     for (const QChar ch : text) {
