@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth sox
+  xvfb xauth x11-utils sox
   fonts-dejavu-core fonts-liberation2
 )
 
