@@ -176,14 +176,14 @@ void QtWaveDevice::play(bool waitForEnd) {
         fail("the sound could not be converted for the output device");
         return;
     }
-    source_ = std::make_unique<QBuffer>();
-    source_->setData(samples);
-    source_->open(QIODevice::ReadOnly);
     // The sink falls idle once it has handed the last samples to the output,
     // while the output is still sounding them; it is left so until the next
     // command, as stopping it then would cut the end of the sound.
-    sink_ = std::make_unique<QAudioSink>(output, format);
-    sink_->start(source_.get());
+    sink_.reset(new QAudioSink(output, format));
+    auto* source = new QBuffer(sink_.get());
+    source->setData(samples);
+    source->open(QIODevice::ReadOnly);
+    sink_->start(source);
     if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         releaseSink();
         fail("the output device would not start");
@@ -201,11 +201,12 @@ void QtWaveDevice::stop() {
 }
 
 void QtWaveDevice::releaseSink() {
-    if (sink_) {
-        sink_->stop();
-        sink_.reset();
-    }
-    source_.reset();
+    sink_.reset();
+}
+
+void QtWaveDevice::RetireSink::operator()(QAudioSink* sink) const {
+    sink->stop();
+    sink->deleteLater();
 }
 
 // A play under the wait setting returns when its sound has had the time to

@@ -15,7 +15,6 @@
 #include "platform/wave_player.h"
 
 class QAudioSink;
-class QBuffer;
 
 namespace platform::qt {
 
@@ -83,9 +82,14 @@ class QtWaveDevice final : public WaveDevice {
     PcmFormat convertedFormat_;
     std::vector<std::byte> converted_;
 
-    // Declared in this order so that the sink goes before the buffer it reads.
-    std::unique_ptr<QBuffer> source_;
-    std::unique_ptr<QAudioSink> sink_;
+    // A sink that is done with is stopped at once, which ends its sound, and
+    // deleted from the event loop: deleting an audio sink processes events,
+    // which must not happen in the middle of a command. The buffer it reads
+    // is its child and goes with it.
+    struct RetireSink {
+        void operator()(QAudioSink* sink) const;
+    };
+    std::unique_ptr<QAudioSink, RetireSink> sink_;
 };
 
 // A device for the player `playerName`, with a cache of its own.

@@ -5,7 +5,8 @@
 
 #include <QApplication>
 #include <QAudioSink>
-#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -573,17 +574,27 @@ TEST_F(WavePlayerTest, PlayStartsAtOnceANewPlayCutsTheOldOneAndStopEndsIt) {
     device->command("Open");
 
     device->command("Play");
-    QAudioSink* first = device->sink();
+    QPointer<QAudioSink> first = device->sink();
     ASSERT_NE(first, nullptr) << device->lastProblem();
     EXPECT_EQ(first->state(), QAudio::ActiveState);
 
+    // No command may run the user's events: a handler giving the play
+    // sequence would find itself re-entered.
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
+    device->command("Close");
+    device->command("Open");
     device->command("Play");
-    ASSERT_NE(device->sink(), nullptr);
+    EXPECT_FALSE(eventRan);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->state(), QAudio::StoppedState) << "the new play cuts the old sound";
     EXPECT_EQ(device->sinkState(), QAudio::ActiveState);
 
     device->command("Stop");
     EXPECT_EQ(device->sinkState(), QAudio::StoppedState);
     EXPECT_TRUE(device->isOpen());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(eventRan);
 }
 
 TEST(ShippedSounds, EveryDesignSoundDecodesAsAShortMonoWave) {
