@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <QApplication>
 #include <QAudioSink>
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +15,8 @@
 #include <fstream>
 #include <numbers>
 
+#include "tests/qt/qt_test_application.h"
+
 namespace fs = std::filesystem;
 using platform::ProgramFolder;
 using platform::qt::convertPcm;
@@ -27,17 +28,6 @@ using platform::qt::SampleType;
 using platform::qt::WaveCache;
 
 namespace {
-
-// Audio devices and sinks need an application object; the other Qt tests of
-// this executable may need a widget one, so that is the kind made here.
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
 
 class TempFolder {
   public:
@@ -269,7 +259,7 @@ TEST_F(BrokenWaveFiles, DecodeWithAReasonAndNoSound) {
 }
 
 TEST_F(BrokenWaveFiles, LeaveAPlayerSilentAndRaiseNothing) {
-    ensureApplication();
+    wadeway_test::ensureApplication();
     for (const std::string& name : names()) {
         SCOPED_TRACE(name);
         QtWaveDevice device(ProgramFolder(dir.path()), "MMControl6", std::make_shared<WaveCache>());
@@ -470,7 +460,7 @@ TEST(PcmConversion, ScalesSamplesToEachSampleType) {
 class WavePlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ensureApplication();
+        wadeway_test::ensureApplication();
         fs::create_directories(dir.path() / "sound files");
         writeTone(dir.path() / "sound files" / "Ding.wav",
                   {SF_FORMAT_PCM_16, 1, 22050, 2205, 16, Writer::Short});
