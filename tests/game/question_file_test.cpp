@@ -7,8 +7,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "game/wadewayfm.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
 
@@ -493,6 +495,93 @@ TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhol
     }
     EXPECT_EQ(outcome, wadeway::SaveOutcome::Failed);
     EXPECT_EQ(readBytes(file), before);
+}
+
+// --- The main window's question file operations.
+
+class WindowQuestionFileTest : public QuestionFileTest {
+  protected:
+    void SetUp() override {
+        QuestionFileTest::SetUp();
+        programFolder = std::make_unique<platform::ProgramFolder>(folder);
+        window = std::make_unique<wadeway::Wadewayfm>(platform, random, *programFolder);
+    }
+    void TearDown() override {
+        window.reset();
+        QuestionFileTest::TearDown();
+    }
+
+    platform::headless::HeadlessPlatform platform;
+    platform::headless::ScriptedRandom random{{0.5}};
+    std::unique_ptr<platform::ProgramFolder> programFolder;
+    std::unique_ptr<wadeway::Wadewayfm> window;
+};
+
+TEST_F(WindowQuestionFileTest, APlayedGameIsSavedToTheFileItWasLoadedFrom) {
+    const fs::path file = folder / "quiz.txt";
+    writeBytes(file, "Key=A\r\nUse=1\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n[EndOfFile]\r\n");
+    window->QuestionFilePath = file.string();
+    ASSERT_TRUE(window->LoadQuestionFile());
+    EXPECT_EQ(window->QuestionLineCount, 7);
+
+    EXPECT_TRUE(window->LookUpQuestion("a"));
+    EXPECT_EQ(window->CurrentQuestion, "Q1");
+    EXPECT_EQ(window->CurrentAnswer, "A1");
+    EXPECT_FALSE(window->LookUpQuestion("B"));
+    EXPECT_EQ(window->CurrentQuestion, "No questions for this stone ");
+    EXPECT_EQ(window->CurrentAnswer, "");
+
+    window->SaveQuestionFile();
+    EXPECT_EQ(readBytes(file), "Key=A\r\nUse=2\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n[EndOfFile]\r\n");
+    window->ResetUsageCounters();
+    window->SaveQuestionFile();
+    EXPECT_EQ(readBytes(file), "Key=A\r\nUse=1\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n[EndOfFile]\r\n");
+}
+
+TEST_F(WindowQuestionFileTest, AfterALoadThatFailedTheSaveTouchesNeitherTheOldNorTheNewFile) {
+    const fs::path first = folder / "first.txt";
+    writeBytes(first, "Key=A\r\nUse=1\r\nQ\r\nA\r\n");
+    window->QuestionFilePath = first.string();
+    ASSERT_TRUE(window->LoadQuestionFile());
+    window->LookUpQuestion("A");
+
+    std::string tooLong;
+    for (int i = 0; i < 32768; ++i) {
+        tooLong += "x\r\n";
+    }
+    struct Case {
+        const char* what;
+        fs::path chosen;
+    };
+    writeBytes(folder / "too long.txt", tooLong);
+    const Case cases[] = {
+        {"a file past the line limit", folder / "too long.txt"},
+        {"a file that is not there", folder / "absent.txt"},
+        {"the same file, now past the line limit", first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.chosen == first) {
+            writeBytes(first, tooLong);
+        }
+        const std::string chosenBefore = fs::exists(c.chosen) ? readBytes(c.chosen) : "";
+        window->QuestionFilePath = c.chosen.string();
+        EXPECT_FALSE(window->LoadQuestionFile());
+        window->SaveQuestionFile();
+        EXPECT_EQ(fs::exists(c.chosen) ? readBytes(c.chosen) : "", chosenBefore);
+    }
+}
+
+TEST_F(WindowQuestionFileTest, ASaveThatFailsShowsNothing) {
+    const fs::path file = folder / "quiz.txt";
+    writeBytes(file, "Key=A\r\nUse=1\r\nQ\r\nA\r\n");
+    window->QuestionFilePath = file.string();
+    ASSERT_TRUE(window->LoadQuestionFile());
+    fs::remove(file);
+    fs::create_directory(file);  // a folder where the file stood: the rename cannot replace it
+    window->SaveQuestionFile();
+    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 // --- The sample files shipped with the game.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "game/wadewayfm.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
 
@@ -383,6 +384,65 @@ TEST_F(SettingsFileTest, AFailingItemShowsNoMessageOfItsOwn) {
     const auto result = read(asFile(withItem(5, "Team")));
     EXPECT_EQ(result.outcome, SettingsOutcome::Failed);
     EXPECT_TRUE(platform.messages().empty());
+}
+
+// --- The main window's settings operations.
+
+class WindowSettingsTest : public SettingsFileTest {
+  protected:
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        programFolder = std::make_unique<platform::ProgramFolder>(folder);
+        window = std::make_unique<wadeway::Wadewayfm>(platform, random, *programFolder);
+    }
+    void TearDown() override {
+        window.reset();
+        SettingsFileTest::TearDown();
+    }
+
+    platform::headless::ScriptedRandom random{{0.5}};
+    std::unique_ptr<platform::ProgramFolder> programFolder;
+    std::unique_ptr<wadeway::Wadewayfm> window;
+};
+
+TEST_F(WindowSettingsTest, ReadingTheFileInTheProgramFolderSetsTheWindowsVariablesAndControls) {
+    auto items = templateItems();
+    items[2] = "FontSize=16";
+    items[4] = "TeamA=green";
+    items[6] = "Background=blue";
+    items[11] = "Sound=no";
+    items[13] = "Cheer";
+    items[19] = "Yawn";
+    items[22] = "TimerTickSound=tick.wav";
+    writeFile(asFile(items));
+    window->TeamAColor = kRed;
+
+    ASSERT_TRUE(window->ReadSettingsFile());
+    EXPECT_EQ(window->SettingsItemCount, 26);
+    EXPECT_EQ(window->PanelFontSize, 16);
+    EXPECT_EQ(window->QuestionBox.font().size, 16.0f);
+    EXPECT_EQ(window->AnswerBox.font().size, 16.0f);
+    EXPECT_EQ(window->TeamAColor, kGreen);
+    EXPECT_EQ(window->BackgroundColor, kBlue);
+    EXPECT_EQ(window->backColor(), kBlue);
+    EXPECT_TRUE(window->NoSounds.isTrue());
+    EXPECT_TRUE(window->mnuNoSound.checked());
+    EXPECT_EQ(window->btnSoundA.caption(), "Cheer");
+    EXPECT_EQ(window->btnSoundD.caption(), "Yawn");
+    EXPECT_EQ(window->MMControl2.fileName(), kSoundFolder + "Clapping.wav");
+    EXPECT_EQ(window->MMControl8.fileName(), "tick.wav");
+    EXPECT_EQ(window->MMControl9.fileName(), kSoundFolder + "FlyinOff.wav");
+}
+
+TEST_F(WindowSettingsTest, WithoutASettingsFileTheReadFailsForTheSetUpsProblemMessage) {
+    EXPECT_FALSE(window->ReadSettingsFile());
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(WindowSettingsTest, ConvertColorIsAnOperationOfTheWindow) {
+    Color c = kBlack;
+    window->ConvertColor("Magenta", c);
+    EXPECT_EQ(c, kMagenta);
 }
 
 }  // namespace
