@@ -1,5 +1,7 @@
 #include "platform/qt/qt_conversions.h"
 
+#include "platform/text_file.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -106,7 +108,10 @@ void installFontSubstitutions() {
     }
 }
 
-QString toQString(const std::string& utf8) {
+QString toQString(const std::string& text) {
+    // Captions and questions may come straight from a teacher's file in the
+    // single-byte code page; every text shown goes through the one decoding.
+    const std::string utf8 = decodeForDisplay(text);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 

@@ -25,8 +25,8 @@ QFont toQFont(const FontDesc& font);
 // after the application object exists.
 void installFontSubstitutions();
 
-// Texts of the programs are UTF-8.
-QString toQString(const std::string& utf8);
+// Text for the screen: UTF-8 as it stands, a single-byte code page decoded.
+QString toQString(const std::string& text);
 std::string toStdString(const QString& text);
 
 // "\r\n" and a lone "\r" become "\n", as Qt breaks lines.

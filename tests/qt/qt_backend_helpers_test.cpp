@@ -259,6 +259,11 @@ TEST_F(ConversionsTest, FacesTheMachineLacksFallBackToLookalikes) {
     }
 }
 
+TEST_F(ConversionsTest, TextFromATeachersFileShowsInEitherEncoding) {
+    EXPECT_EQ(toQString("Caf\xC3\xA9"), QStringLiteral("Caf\u00E9"));
+    EXPECT_EQ(toQString("Caf\xE9 \x80"), QStringLiteral("Caf\u00E9 \u20AC"));
+}
+
 TEST_F(ConversionsTest, LineBreaksOfTheProgramsBecomeQtLineBreaks) {
     EXPECT_EQ(toDisplayText("About\r\n\r\nVersion\rHistory\nx"),
               QStringLiteral("About\n\nVersion\nHistory\nx"));
