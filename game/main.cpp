@@ -12,26 +12,14 @@
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
-namespace {
-
-// The defaults the program folder is filled from: the installed ones, or the
-// source tree's when the program runs from a build folder.
-std::filesystem::path installedDefaults() {
-    std::error_code ec;
-    if (std::filesystem::is_directory(WADEWAY_INSTALLED_DATA_DIR, ec)) {
-        return WADEWAY_INSTALLED_DATA_DIR;
-    }
-    return WADEWAY_SOURCE_DATA_DIR;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Wadeway");
 
     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(installedDefaults());
+    folder.fillFrom(
+        platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
     platform::qt::QtPlatform qtPlatform(folder);
     platform::ClockRandom random;
     platform::com::ComponentRuntime runtime;

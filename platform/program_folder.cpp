@@ -90,6 +90,17 @@ fs::path ProgramFolder::resolve(const std::string& path) const {
     return result;
 }
 
+fs::path ProgramFolder::findDefaults(const fs::path& programDir, const fs::path& sourceData,
+                                     const fs::path& configuredData) {
+    std::error_code ec;
+    for (const fs::path& candidate : {programDir / ".." / "share" / "wadeway", sourceData, configuredData}) {
+        if (fs::is_directory(candidate, ec)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return configuredData;
+}
+
 std::vector<fs::path> ProgramFolder::fillFrom(const fs::path& defaults) const {
     std::vector<fs::path> copied;
     std::error_code ec;

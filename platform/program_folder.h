@@ -26,6 +26,14 @@ class ProgramFolder {
     // exist keeps the spelling given). Any other path is returned as it stands.
     std::filesystem::path resolve(const std::string& path) const;
 
+    // Where the installed defaults are for a program in `programDir`: the
+    // share folder beside an installed program, the source tree's data folder
+    // for a program run from its build folder, or the configured install
+    // location, whichever exists first (the last one if none does).
+    static std::filesystem::path findDefaults(const std::filesystem::path& programDir,
+                                              const std::filesystem::path& sourceData,
+                                              const std::filesystem::path& configuredData);
+
     // Copies every file under `defaults` that the program folder lacks,
     // creating folders as needed; never overwrites a file that is there.
     // Returns the relative paths it copied.

@@ -8,26 +8,13 @@
 #include "platform/qt/qt_platform.h"
 #include "writer/form1.h"
 
-namespace {
-
-// The installed defaults, or the source tree's data folder when the program
-// runs from a build tree that was never installed.
-std::filesystem::path defaultsFolder() {
-    std::error_code ec;
-    const std::filesystem::path installed(WADEWAY_INSTALLED_DATA_DIR);
-    if (std::filesystem::is_directory(installed, ec)) {
-        return installed;
-    }
-    return std::filesystem::path(WADEWAY_SOURCE_DATA_DIR);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName("Quizscribe");
     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(defaultsFolder());
+    folder.fillFrom(
+        platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
     platform::qt::QtPlatform qtPlatform(folder);
     quizscribe::Form1 form1(qtPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
     qtPlatform.show(form1);

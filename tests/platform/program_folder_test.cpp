@@ -66,3 +66,21 @@ TEST_F(ProgramFolderTest, FillingCopiesOnlyTheFilesThatAreMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramFolderTest, DefaultsAreFoundBesideAnInstalledProgramThenInTheSourceTree) {
+    const fs::path prefix = root / "prefix";
+    const fs::path source = root / "source-data";
+    const fs::path configured = root / "configured";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(source);
+
+    EXPECT_EQ(platform::ProgramFolder::findDefaults(prefix / "bin", source, configured), source);
+    fs::create_directories(prefix / "share" / "wadeway");
+    EXPECT_EQ(platform::ProgramFolder::findDefaults(prefix / "bin", source, configured),
+              prefix / "share" / "wadeway");
+    EXPECT_EQ(platform::ProgramFolder::findDefaults(root / "elsewhere", root / "none", configured), configured);
+}
+
+}  // namespace
