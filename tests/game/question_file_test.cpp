@@ -1,7 +1,9 @@
 #include "game/question_file.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "tests/support/temp_folder.h"
 
 #include <fstream>
 #include <functional>
@@ -343,17 +345,6 @@ TEST(CollectKeyLabels, HoldsAt51LabelsAndFailsPastThem) {
 
 class QuestionFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("wadeway-questions-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
-    }
     static std::string readBytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -367,7 +358,8 @@ class QuestionFileTest : public ::testing::Test {
         return to;
     }
 
-    fs::path folder;
+    wadeway_test::TempFolder scratch{"wadeway-questions"};
+    fs::path folder = scratch.path();
 };
 
 TEST_F(QuestionFileTest, LoadingTakesEveryLineWholeUpTo32767Lines) {

@@ -1,9 +1,11 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <fstream>
@@ -17,17 +19,6 @@ using Lines = std::vector<std::string>;
 
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("wadeway-text-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
-    }
     static void writeBytes(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
@@ -43,7 +34,8 @@ class TextFileTest : public ::testing::Test {
         return names;
     }
 
-    fs::path folder;
+    wadeway_test::TempFolder scratch{"wadeway-text"};
+    fs::path folder = scratch.path();
 };
 
 // Root writes anywhere whatever the folder's mode says, so a test that needs

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include "tests/qt/qt_test_application.h"
+#include "tests/support/temp_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,30 +26,7 @@ using namespace platform::qt;
 
 namespace {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "wadeway-qt-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-    fs::path write(const fs::path& relative, const std::string& bytes) const {
-        const fs::path p = path_ / relative;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-  private:
-    fs::path path_;
-};
+using wadeway_test::TempFolder;
 
 // ------------------------------------------------------------ command lines
 

@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "tests/qt/qt_test_application.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::ProgramFolder;
@@ -29,23 +30,7 @@ using platform::qt::WaveCache;
 
 namespace {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "wadeway-wave-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using wadeway_test::TempFolder;
 
 void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -143,7 +128,7 @@ double rmsDifference(const DecodedWave& wave, const std::vector<double>& expecte
 }
 
 TEST(WaveDecoder, DecodesEveryWaveEncodingToItsFramesRateChannelsAndSamples) {
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
     struct Case {
         const char* name;
         WaveSpec spec;
@@ -189,7 +174,7 @@ TEST(WaveDecoder, DecodesEveryWaveEncodingToItsFramesRateChannelsAndSamples) {
 }
 
 TEST(WaveDecoder, AFileCutShortDecodesTheFramesItHolds) {
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
     const fs::path whole = dir.path() / "whole.wav";
     writeTone(whole, {SF_FORMAT_PCM_16, 1, 22050, 4000, 16, Writer::Short});
     const std::string bytes = readBytes(whole);
@@ -204,7 +189,7 @@ TEST(WaveDecoder, AFileCutShortDecodesTheFramesItHolds) {
 }
 
 TEST(WaveDecoder, AnAdpcmFileEndsWhereItsFactChunkSaysNotAtTheEndOfItsLastBlock) {
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
     // libsndfile writes IMA ADPCM with the padded count in its fact chunk; a
     // file from a recorder counts only the frames it took.
     const fs::path file = dir.path() / "recorded.wav";
@@ -246,7 +231,7 @@ class BrokenWaveFiles : public ::testing::Test {
         return {"missing.wav", "empty.wav", "text.wav", "header-only.wav", "bad-rate.wav", "folder.wav"};
     }
 
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
 };
 
 TEST_F(BrokenWaveFiles, DecodeWithAReasonAndNoSound) {
@@ -283,7 +268,7 @@ class WaveCacheTest : public ::testing::Test {
         return p;
     }
 
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
 };
 
 TEST_F(WaveCacheTest, HandsOutTheSameSoundWithoutDecodingWhileTheFileIsUnchanged) {
@@ -474,7 +459,7 @@ class WavePlayerTest : public ::testing::Test {
     // No output device, whatever this machine has.
     static QAudioDevice noDevice() { return {}; }
 
-    TempFolder dir;
+    TempFolder dir{"wadeway-wave"};
 };
 
 TEST_F(WavePlayerTest, OpensTheFileNamedByTheFixedProgramPathIgnoringLetterCase) {
