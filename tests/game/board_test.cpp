@@ -208,7 +208,8 @@ TEST_F(BoardTest, TheStonesComeBackFromTheStoredBagAtTheirPlaces) {
     }
 }
 
-TEST_F(BoardTest, LoadingStoresEachStonesHomeAndClosesTheSplash) {
+TEST_F(BoardTest, LoadingStoresEachStonesHomeAndClosesTheSplashWhoseApplausePlaysEvenWithSoundsOff) {
+    form.NoSounds = platform::kTrue;
     wadeway::Main(platform, spash, form);
 
     for (int i = 0; i < 23; ++i) {
