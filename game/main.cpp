@@ -1,5 +1,8 @@
 // The game program: wires the game's windows to the Qt platform.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,10 +14,22 @@
 #include "platform/component_runtime.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/twips.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Wadeway");
+
+    // The board is laid out for a 1024 x 768 screen. On a larger one (a
+    // projector) every window of the game is drawn larger by one factor, so
+    // the board fills the screen the class looks at instead of one corner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const double factor = std::min(area.width() / 1024.0, area.height() / 768.0);
+        if (factor > 1.0) {
+            platform::qt::TwipsScale::setScaleFactor(factor);
+        }
+    }
 
     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
     folder.fillFrom(
