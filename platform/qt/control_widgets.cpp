@@ -695,7 +695,14 @@ class PictureWidget final : public QLabel, public ControlMirror {
             shown_ = box.picture();
             // A resource (":/pictures/banner.jpg") or a file; a picture that
             // cannot be read leaves the box empty.
-            setPixmap(shown_.empty() ? QPixmap() : QPixmap(toQString(shown_)));
+            // A picture is sized in the pixels of the design; at a larger
+            // scale it grows with the box that holds it.
+            QPixmap picture = shown_.empty() ? QPixmap() : QPixmap(toQString(shown_));
+            const double scale = TwipsScale::scaleFactor();
+            if (!picture.isNull() && scale != 1.0) {
+                picture = picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            }
+            setPixmap(picture);
         }
         QPalette p = palette();
         p.setColor(QPalette::Window, toQColor(box.backColor()));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
+
 #include "tests/qt/qt_test_application.h"
+#include "tests/support/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +109,32 @@ TEST_F(QtBackendTest, WidgetsSitWhereTheControlsSayAndInsideAFrameRelativeToTheF
     EXPECT_EQ(buttonWidget->parentWidget(), frameWidget);
     EXPECT_EQ(buttonWidget->geometry(), QRect(10, 20, 60, 40));
     EXPECT_EQ(top->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), QSize(400, 300));
+}
+
+TEST_F(QtBackendTest, AtALargerScaleControlsFontsAndPicturesGrowByTheSameFactor) {
+    wadeway_test::TempFolder scratch{"wadeway-qt-scale"};
+    const fs::path picture = scratch / "picture.png";
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    auto& box = window_.add(std::make_unique<PictureBox>("Picture1", TwipsRect{150, 150, 660, 360}));
+    box.setPicture(picture.string());
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{150, 900, 1500, 450}));
+    label.setFont(platform::font("Arial", 12));
+
+    TwipsScale::setScaleFactor(2.0);
+    QWidget* top = shown();
+    TwipsScale::setScaleFactor(1.0);
+
+    auto* boxWidget = widgetNamed<QLabel>(top, "Picture1");
+    auto* labelWidget = widgetNamed<QLabel>(top, "Label1");
+    ASSERT_NE(boxWidget, nullptr);
+    ASSERT_NE(labelWidget, nullptr);
+    EXPECT_EQ(boxWidget->geometry(), QRect(20, 20, 88, 48));
+    EXPECT_EQ(boxWidget->pixmap().size(), QSize(80, 40));
+    EXPECT_EQ(labelWidget->geometry(), QRect(20, 120, 200, 60));
+    // 12 points are 16 pixels at the normal scale.
+    EXPECT_EQ(labelWidget->font().pixelSize(), 32);
 }
 
 TEST_F(QtBackendTest, ShowRunsTheLoadHandlerToItsEndBeforeTheWindowIsVisible) {
