@@ -127,14 +127,14 @@ void convertColor(const std::string& word, platform::Color& color) {
         platform::Color value;
     };
     static constexpr std::array<Named, 8> kColors = {{
-        {"black", 0x00000000},
-        {"red", 0x000000FF},
-        {"green", 0x0000FF00},
-        {"yellow", 0x0000FFFF},
-        {"blue", 0x00FF0000},
-        {"magenta", 0x00FF00FF},
-        {"cyan", 0x00FFFF00},
-        {"white", 0x00FFFFFF},
+        {"black", platform::kBlack},
+        {"red", platform::kRed},
+        {"green", platform::kGreen},
+        {"yellow", platform::kYellow},
+        {"blue", platform::kBlue},
+        {"magenta", platform::kMagenta},
+        {"cyan", platform::kCyan},
+        {"white", platform::kWhite},
     }};
     const std::string lower = lowerAscii(word);
     for (const auto& named : kColors) {

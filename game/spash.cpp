@@ -10,8 +10,8 @@ using platform::TwipsRect;
 
 namespace {
 
-constexpr platform::Color kBlack = 0x00000000;
-constexpr platform::Color kYellow = 0x0000FFFF;
+using platform::kBlack;
+using platform::kYellow;
 
 struct PictureRow {
     const char* name;

@@ -8,15 +8,15 @@ namespace wadeway {
 
 using platform::Color;
 using platform::FontDesc;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kGreen;
+using platform::kRed;
+using platform::kYellow;
 using platform::TwipsRect;
 
 namespace {
 
-constexpr Color kYellow = 0x0000FFFF;
-constexpr Color kRed = 0x000000FF;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kGreen = 0x0000FF00;
-constexpr Color kBlack = 0x00000000;
 constexpr Color kDarkRed = 0x000000C0;
 constexpr Color kPaleYellow = 0x0080FFFF;
 

@@ -14,6 +14,16 @@ inline constexpr Color kSystemWindowBackground = 0x80000005u;
 inline constexpr Color kSystemWindowText = 0x80000008u;
 inline constexpr Color kSystemButtonFace = 0x8000000Fu;
 
+// The colours the programs name (the settings file's colour words among them).
+inline constexpr Color kBlack = 0x00000000u;
+inline constexpr Color kRed = 0x000000FFu;
+inline constexpr Color kGreen = 0x0000FF00u;
+inline constexpr Color kYellow = 0x0000FFFFu;
+inline constexpr Color kBlue = 0x00FF0000u;
+inline constexpr Color kMagenta = 0x00FF00FFu;
+inline constexpr Color kCyan = 0x00FFFF00u;
+inline constexpr Color kWhite = 0x00FFFFFFu;
+
 constexpr bool isSystemColor(Color c) {
     return (c & kSystemColorFlag) != 0;
 }

@@ -15,7 +15,7 @@ using platform::TwipsRect;
 namespace {
 
 constexpr Color kOrange = 0x000080FF;
-constexpr Color kRed = 0x000000FF;
+using platform::kRed;
 
 const char* const kDingFile = "C:\\Program Files\\Wadeway\\Sound Files\\Ding.wav";
 

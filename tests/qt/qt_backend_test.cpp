@@ -45,20 +45,7 @@ T* widgetNamed(QWidget* root, const char* name) {
     return root != nullptr ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
-void clickAt(QWidget* w, QPoint at) {
-    const QPointF local(at);
-    const QPointF global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
-
-void click(QWidget* w) {
-    clickAt(w, w->rect().center());
-}
+using wadeway_test::click;
 
 void pressKey(QWidget* w, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

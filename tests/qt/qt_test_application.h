@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace wadeway_test {
 
@@ -17,6 +19,20 @@ inline void ensureApplication() {
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+}
+
+// A left click, press and release, at a point of the widget.
+inline void clickAt(QWidget* w, QPointF at) {
+    const QPointF global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A left click in the middle of the widget.
+inline void click(QWidget* w) {
+    clickAt(w, QRectF(w->rect()).center());
 }
 
 }  // namespace wadeway_test

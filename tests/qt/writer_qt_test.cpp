@@ -36,16 +36,7 @@ void typeInto(QWidget* editor, const QString& text) {
     }
 }
 
-void click(QWidget* w) {
-    const QPointF local(w->rect().center());
-    const QPointF global(w->mapToGlobal(w->rect().center()));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
+using wadeway_test::click;
 
 class WriterOnQt : public ::testing::Test {
   protected:
