@@ -96,14 +96,8 @@ Spash::Spash(platform::Platform& platform)
 
 void Spash::Form_Load() {
     // The splash applause plays whatever the sound setting says.
-    MMControl1.setNotify(false);
-    MMControl1.setWait(true);
-    MMControl1.setShareable(false);
-    MMControl1.setDeviceType("WaveAudio");
-    MMControl1.setFileName("c:\\program files\\wadeway\\sound files\\applause.wav");
-    MMControl1.setCommand("Close");
-    MMControl1.setCommand("Open");
-    MMControl1.setCommand("Play");
+    const std::string applause = "c:\\program files\\wadeway\\sound files\\applause.wav";
+    MMControl1.playSequence(&applause);
 }
 
 }  // namespace wadeway

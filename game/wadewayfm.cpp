@@ -274,6 +274,16 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     CommonDialog1.initialDir = "c:\\program files\\wadeway";
 
     onLoad = [this] { Form_Load(); };
+
+    Timer4.onTick = [this] { Timer4_Timer(); };
+    btnSoundA.onClick = [this] { btnSoundA_Click(); };
+    btnSoundB.onClick = [this] { btnSoundB_Click(); };
+    btnSoundC.onClick = [this] { btnSoundC_Click(); };
+    btnSoundD.onClick = [this] { btnSoundD_Click(); };
+    btnStopSound.onClick = [this] { btnStopSound_Click(); };
+    mnuNoSound.onClick = [this] { mnuNoSound_Click(); };
+    Quitbtn.onClick = [this] { Quit(); };
+    mnuQuit.onClick = [this] { Quit(); };
 }
 
 Wadewayfm::~Wadewayfm() = default;

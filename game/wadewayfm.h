@@ -163,6 +163,35 @@ class Wadewayfm final : public platform::Window {
     // --- Handlers of the board.
     void Form_Load();
     void RoundButton1_Click(std::int16_t Index);
+
+    // --- Board locking: during a question nothing on the board reacts;
+    // between plays every stone not yet won does.
+    void LockBoard();
+    void UnlockBoard();
+
+    // --- Sound effects. Each does nothing while NoSounds is True.
+    void PlayApplause();
+    void PlayClick();
+    void PlayTickSound();
+    void PlayTimeUpSound();
+    // Play a sound cut to one Timer4 interval and hold the caller until the
+    // first Timer4 tick (or until Timer4 is stopped under them).
+    void PlayRightSound();
+    void PlayWrongSound();
+    // True while a right or wrong sound holds its caller: a second Right or
+    // Wrong arriving then must be ignored, or the first wait would lose its tick.
+    bool CutSoundPending() const { return CutSoundPending_; }
+    void btnSoundA_Click();
+    void btnSoundB_Click();
+    void btnSoundC_Click();
+    void btnSoundD_Click();
+    void btnStopSound_Click();
+    void mnuNoSound_Click();
+    void Timer4_Timer();
+
+    // --- Quit (the button and the menu item): save the question file, then
+    // end the program at once, with no unload handler and no message.
+    void Quit();
     // The splash window, which the end of set-up unloads (null once gone).
     platform::Window* Spash = nullptr;
 
@@ -170,6 +199,11 @@ class Wadewayfm final : public platform::Window {
     const platform::ProgramFolder& programFolder() const { return folder_; }
 
   private:
+    // The play sequence on `player`, unless sounds are off.
+    void playSound(platform::MultimediaControl& player, const std::string* fileName = nullptr);
+    void playCutSound(platform::MultimediaControl& player);
+
+    bool CutSoundPending_ = false;
     platform::Platform& platform_;
     platform::RandomSource& random_;
     const platform::ProgramFolder& folder_;

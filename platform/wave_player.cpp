@@ -14,4 +14,17 @@ void MultimediaControl::setFileName(std::string path) {
     device_->setFileName(fileName_);
 }
 
+void MultimediaControl::playSequence(const std::string* fileName) {
+    setNotify(false);
+    setWait(true);
+    setShareable(false);
+    setDeviceType("WaveAudio");
+    if (fileName != nullptr) {
+        setFileName(*fileName);
+    }
+    setCommand("Close");
+    setCommand("Open");
+    setCommand("Play");
+}
+
 }  // namespace platform

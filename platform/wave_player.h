@@ -38,6 +38,12 @@ class MultimediaControl final : public Control {
     void setFileName(std::string path);
     void setCommand(const std::string& name) { device_->command(name); }
 
+    // The play sequence every sound of the programs uses: completion notice
+    // off, wait on (it covers the "Close" only), not shareable, "WaveAudio",
+    // the file name when one is given, then "Close", "Open", "Play". The
+    // "Close" first cuts whatever this player was sounding.
+    void playSequence(const std::string* fileName = nullptr);
+
     WaveDevice& device() { return *device_; }
 
   private:

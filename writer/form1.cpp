@@ -259,13 +259,7 @@ void Form1::Text1_Change() {
     Label1.setVisible(true);
     // The close ends a ding still sounding; the play returns at once, so the
     // ding sounds while the teacher goes on typing.
-    MMControl1.setNotify(false);
-    MMControl1.setWait(true);
-    MMControl1.setShareable(false);
-    MMControl1.setDeviceType("WaveAudio");
-    MMControl1.setCommand("Close");
-    MMControl1.setCommand("Open");
-    MMControl1.setCommand("Play");
+    MMControl1.playSequence();
 }
 
 void Form1::btnQuit_Click() {
