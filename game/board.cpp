@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 
 namespace wadeway {
 

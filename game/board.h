@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/wadewayfm.h"
-#include "platform/component_property_bag.h"
-#include "platform/component_runtime.h"
+#include "platform/component/component_property_bag.h"
+#include "platform/component/component_runtime.h"
 
 namespace wadeway {
 

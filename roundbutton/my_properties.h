@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_object.h"
-#include "platform/component_server.h"
+#include "platform/component/component_object.h"
+#include "platform/component/component_server.h"
 #include "roundbutton/orbkey_identity.h"
 
 namespace orbkey {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component_typeinfo.h"
-#include "platform/component_types.h"
+#include "platform/component/component_typeinfo.h"
+#include "platform/component/component_types.h"
 
 // The identity of the Orbkey library: ids that hosts rely on and that never change.
 namespace orbkey {

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "platform/component_server.h"
+#include "platform/component/component_server.h"
 #include "roundbutton/my_properties.h"
 
 // The library's four entry points, the only symbols it exports. Each hands

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_host.h"
-#include "platform/component_object.h"
-#include "platform/component_server.h"
+#include "platform/component/component_host.h"
+#include "platform/component/component_object.h"
+#include "platform/component/component_server.h"
 #include "roundbutton/orbkey_identity.h"
 
 namespace orbkey {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/component_host_parts.h"
-#include "platform/control_site.h"
+#include "platform/component/component_host_parts.h"
+#include "platform/component/control_site.h"
 #include "platform/qt/twips.h"
 
 namespace platform::qt {

@@ -700,7 +700,8 @@ class PictureWidget final : public QLabel, public ControlMirror {
             QPixmap picture = shown_.empty() ? QPixmap() : QPixmap(toQString(shown_));
             const double scale = TwipsScale::scaleFactor();
             if (!picture.isNull() && scale != 1.0) {
-                picture = picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                picture =
+                    picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             }
             setPixmap(picture);
         }

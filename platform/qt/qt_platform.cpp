@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 #include "platform/dispatch.h"
 #include "platform/qt/control_site_widget.h"
 #include "platform/qt/event_guard.h"

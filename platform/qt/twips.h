@@ -10,7 +10,7 @@ namespace platform::qt {
 // The one place where twips become pixels. Everything the Qt backend draws or
 // places goes through here, so a scale factor (a projector) applies everywhere.
 class TwipsScale {
-public:
+  public:
     // Pixels per twip: 1/15 at 96 dots per inch, times the scale factor.
     static double pixelsPerTwip();
     static void setScaleFactor(double factor);

@@ -8,8 +8,8 @@
 #include "game/module1.h"
 #include "game/spash.h"
 #include "game/wadewayfm.h"
-#include "platform/component_runtime.h"
-#include "platform/control_site.h"
+#include "platform/component/component_runtime.h"
+#include "platform/component/control_site.h"
 #include "platform/headless/headless_platform.h"
 
 namespace fs = std::filesystem;

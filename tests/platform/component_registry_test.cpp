@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/component_runtime.h"
+#include "platform/component/component_registry.h"
+#include "platform/component/component_runtime.h"
 
 namespace platform::com {
 namespace {

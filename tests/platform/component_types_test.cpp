@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component_property_bag.h"
-#include "platform/component_types.h"
+#include "platform/component/component_property_bag.h"
+#include "platform/component/component_types.h"
 
 namespace platform::com {
 inline void PrintTo(const Variant& v, std::ostream* os) {

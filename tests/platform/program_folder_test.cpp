@@ -80,7 +80,8 @@ TEST_F(ProgramFolderTest, DefaultsAreFoundBesideAnInstalledProgramThenInTheSourc
     fs::create_directories(prefix / "share" / "wadeway");
     EXPECT_EQ(platform::ProgramFolder::findDefaults(prefix / "bin", source, configured),
               prefix / "share" / "wadeway");
-    EXPECT_EQ(platform::ProgramFolder::findDefaults(root / "elsewhere", root / "none", configured), configured);
+    EXPECT_EQ(platform::ProgramFolder::findDefaults(root / "elsewhere", root / "none", configured),
+              configured);
 }
 
 }  // namespace

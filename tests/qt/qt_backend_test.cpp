@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/component_runtime.h"
-#include "platform/control_site.h"
+#include "platform/component/component_registry.h"
+#include "platform/component/component_runtime.h"
+#include "platform/component/control_site.h"
 #include "platform/controls.h"
 #include "platform/program_folder.h"
 #include "platform/qt/twips.h"

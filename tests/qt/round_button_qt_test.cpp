@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component_property_bag.h"
-#include "platform/component_runtime.h"
-#include "platform/control_site.h"
+#include "platform/component/component_property_bag.h"
+#include "platform/component/component_runtime.h"
+#include "platform/component/control_site.h"
 #include "platform/qt/control_site_widget.h"
 #include "platform/qt/twips.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_property_bag.h"
-#include "platform/component_runtime.h"
-#include "platform/control_site.h"
+#include "platform/component/component_property_bag.h"
+#include "platform/component/component_runtime.h"
+#include "platform/component/control_site.h"
 #include "roundbutton/orbkey_identity.h"
 #include "stone_host.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component_property_bag.h"
+#include "platform/component/component_property_bag.h"
 #include "stone_host.h"
 
 namespace orbkey {

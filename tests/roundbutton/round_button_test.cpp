@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_host_parts.h"
+#include "platform/component/component_host_parts.h"
 #include "stone_host.h"
 
 namespace orbkey {

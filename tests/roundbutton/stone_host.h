@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_server.h"
-#include "platform/control_site.h"
+#include "platform/component/component_server.h"
+#include "platform/component/control_site.h"
 #include "roundbutton/my_properties.h"
 #include "roundbutton/round_button.h"
 

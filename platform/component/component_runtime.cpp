@@ -1,4 +1,4 @@
-#include "platform/component_runtime.h"
+#include "platform/component/component_runtime.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 
 #include <cmath>
 #include <utility>

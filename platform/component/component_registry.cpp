@@ -1,4 +1,4 @@
-#include "platform/component_registry.h"
+#include "platform/component/component_registry.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/component_server.h"
+#include "platform/component/component_server.h"
 
 #include <dlfcn.h>
 

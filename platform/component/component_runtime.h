@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_object.h"
-#include "platform/component_registry.h"
+#include "platform/component/component_object.h"
+#include "platform/component/component_registry.h"
 
 namespace platform::com {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component_types.h"
+#include "platform/component/component_types.h"
 #include "platform/types.h"
 
 // What a visual component control needs of the container that hosts it: a

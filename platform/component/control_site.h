@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_host_parts.h"
-#include "platform/component_object.h"
-#include "platform/component_runtime.h"
+#include "platform/component/component_host_parts.h"
+#include "platform/component/component_object.h"
+#include "platform/component/component_runtime.h"
 #include "platform/controls.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/component_property_bag.h"
+#include "platform/component/component_property_bag.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/component_types.h"
+#include "platform/component/component_types.h"
 
 #include <algorithm>
 #include <charconv>

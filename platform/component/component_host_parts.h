@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/component_host.h"
+#include "platform/component/component_host.h"
 
 // The host's parts as plain in-memory objects. A control site owns one of
 // each per instance; the backends read them to draw, and every change is

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_typeinfo.h"
-#include "platform/component_types.h"
+#include "platform/component/component_typeinfo.h"
+#include "platform/component/component_types.h"
 
 // The objects that a component library hands to its host. They are made and
 // destroyed by the library's own code and reached only through these

@@ -1,4 +1,4 @@
-#include "platform/component_host_parts.h"
+#include "platform/component/component_host_parts.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_types.h"
+#include "platform/component/component_types.h"
 
 // What a component library publishes about itself: its library, its classes,
 // their interfaces and members, as a designer or a script host reads them.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_types.h"
+#include "platform/component/component_types.h"
 
 // Where the component run time finds the library that serves a class: a
 // manifest file beside the programs (written by the build, so a freshly built

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component_host.h"
+#include "platform/component/component_host.h"
 
 namespace platform::com {
 
