@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/component/component_page.h"
+
 namespace orbkey {
 
 using platform::Bool16;
@@ -126,6 +128,10 @@ void RoundButton::labelClicked() {
         host_->raiseEvent(eventid::DblClick);
         host_->raiseEvent(eventid::Click);
     }
+}
+
+std::vector<platform::com::Guid> RoundButton::propertyPages() {
+    return {platform::com::kStandardColorPageId, platform::com::kStandardFontPageId, kMyPropertiesClassId};
 }
 
 Status RoundButton::notify(std::string_view name) {

@@ -28,6 +28,7 @@ class RoundButton final : public platform::com::ComponentObject,
     void release() override;
     platform::com::Dispatch& dispatch() override { return *this; }
     platform::com::ComponentControl* control() override { return this; }
+    platform::com::PropertyPage* propertyPage() override { return nullptr; }
 
     // --- ComponentControl
     platform::com::ControlDesign design() override;
@@ -38,6 +39,7 @@ class RoundButton final : public platform::com::ComponentObject,
     void surfaceResized() override;
     void surfaceHidden() override;
     void labelClicked() override;
+    std::vector<platform::com::Guid> propertyPages() override;
 
     // --- Dispatch
     platform::com::Result<platform::com::Variant> getProperty(DispatchId id) override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/component/component_types.h"
 #include "platform/types.h"
@@ -169,6 +170,10 @@ class ComponentControl {
     virtual void surfaceHidden() = 0;
     // A click inside the label's box while the surface is enabled.
     virtual void labelClicked() = 0;
+
+    // The property pages of the control's sheet, in the order they are shown:
+    // the host's standard pages by their ids, the others by their class ids.
+    virtual std::vector<Guid> propertyPages() = 0;
 
   protected:
     virtual ~ComponentControl() = default;

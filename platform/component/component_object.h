@@ -32,6 +32,7 @@ class Dispatch {
 };
 
 class ComponentControl;
+class PropertyPage;
 
 // An object made by a class factory. release() destroys it in the library
 // that made it.
@@ -41,6 +42,8 @@ class ComponentObject {
     virtual Dispatch& dispatch() = 0;
     // The visual control behind the object, or null for one that is not a control.
     virtual ComponentControl* control() = 0;
+    // The property page behind the object, or null for one that is not a page.
+    virtual PropertyPage* propertyPage() = 0;
 
   protected:
     virtual ~ComponentObject() = default;

@@ -191,6 +191,10 @@ void ControlSite::move(TwipsRect rect) {
     }
 }
 
+std::vector<com::Guid> ControlSite::propertyPages() const {
+    return control_ != nullptr ? control_->propertyPages() : std::vector<com::Guid>{};
+}
+
 Result<Variant> ControlSite::getProperty(com::DispatchId id) {
     if (control_ == nullptr) {
         return notAttached();

@@ -85,6 +85,8 @@ class ControlSite final : public Control {
     com::Status setPropertyRef(com::DispatchId id, const com::Variant& value);
     com::Result<com::Variant> invoke(com::DispatchId id, const std::vector<com::Variant>& arguments = {});
     com::Dispatch& dispatch() { return instance_->dispatch(); }
+    // The property pages the control names for its sheet.
+    std::vector<com::Guid> propertyPages() const;
 
     // Typed shortcuts over the members the game uses; a getter answers the
     // type's zero value should the control refuse.
