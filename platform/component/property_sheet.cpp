@@ -100,30 +100,34 @@ Status noSuchControl(std::size_t control) {
 
 }  // namespace
 
-Result<Variant> SheetPage::getProperty(std::size_t control, std::string_view name) {
+Result<std::pair<ControlSite*, DispatchId>> SheetPage::member(std::size_t control, std::string_view name) {
     if (control >= sheet_.selection_.size()) {
         return noSuchControl(control);
     }
-    ControlSite& site = *sheet_.selection_[control];
-    const Result<DispatchId> id = memberOf(site, name);
+    ControlSite* site = sheet_.selection_[control];
+    const Result<DispatchId> id = memberOf(*site, name);
     if (!id.ok()) {
         return id.status();
     }
-    return site.getProperty(*id);
+    return std::pair{site, *id};
+}
+
+Result<Variant> SheetPage::getProperty(std::size_t control, std::string_view name) {
+    const auto m = member(control, name);
+    if (!m.ok()) {
+        return m.status();
+    }
+    return m->first->getProperty(m->second);
 }
 
 Status SheetPage::setProperty(std::size_t control, std::string_view name, const Variant& value) {
-    if (control >= sheet_.selection_.size()) {
-        return noSuchControl(control);
-    }
-    ControlSite& site = *sheet_.selection_[control];
-    const Result<DispatchId> id = memberOf(site, name);
-    if (!id.ok()) {
-        return id.status();
+    const auto m = member(control, name);
+    if (!m.ok()) {
+        return m.status();
     }
     // An object (a font) is set by reference, every other value let.
-    return value.kind() == Variant::Kind::Font ? site.setPropertyRef(*id, value)
-                                               : site.setProperty(*id, value);
+    return value.kind() == Variant::Kind::Font ? m->first->setPropertyRef(m->second, value)
+                                               : m->first->setProperty(m->second, value);
 }
 
 std::vector<std::string> SheetPage::propertiesOfType(std::size_t control, ValueType type) {

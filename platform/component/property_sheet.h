@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/component/component_object.h"
@@ -86,6 +87,9 @@ class SheetPage final : public PropertyPageSite {
 
   private:
     friend class PropertySheet;
+    // The selected control and the dispatch id of its property `name`.
+    Result<std::pair<ControlSite*, DispatchId>> member(std::size_t control, std::string_view name);
+
     PropertySheet& sheet_;
     ObjectPtr libraryPage_;
     std::unique_ptr<HostPropertyPage> hostPage_;
