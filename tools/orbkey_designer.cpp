@@ -216,11 +216,7 @@ class Designer final : public QMainWindow {
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::MouseButtonPress) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                const bool extend = mouse->modifiers().testFlag(Qt::ControlModifier);
-                if (!extend || !designer_.form_.isSelected(&site_) ||
-                    designer_.form_.selection().size() > 1) {
-                    designer_.form_.click(&site_, extend);
-                }
+                designer_.form_.click(&site_, mouse->modifiers().testFlag(Qt::ControlModifier));
                 return true;
             }
             if (event->type() == QEvent::MouseButtonDblClick) {

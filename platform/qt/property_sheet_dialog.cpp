@@ -81,7 +81,13 @@ PropertySheetDialog::PropertySheetDialog(std::unique_ptr<com::PropertySheet> she
 }
 
 PropertySheetDialog::~PropertySheetDialog() {
-    // The fields outlive the widgets only by this much: let go of them first.
+    // The page widgets go first, while the sheet they edit still lives, and
+    // quietly: a list emptied as it goes must not report a choice to its field.
+    for (QWidget* w : tabs_->findChildren<QWidget*>()) {
+        w->blockSignals(true);
+    }
+    delete tabs_;
+    tabs_ = nullptr;
     for (std::size_t i = 0; i < sheet_->pageCount(); ++i) {
         for (const auto& f : sheet_->page(i).fields()) {
             f->onChange = nullptr;
