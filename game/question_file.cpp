@@ -68,14 +68,11 @@ std::size_t storedLineCount(const std::vector<std::string>& lines, std::int16_t 
 
 QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
     QuestionLoad load;
-    auto read = platform::readTextLines(path);
+    // The limit is passed to the reader, so that a wrong file of any size is
+    // refused at its line 32768 instead of after it was read whole.
+    auto read = platform::readTextLines(path, kMaxQuestionLines);
     if (!read.ok) {
         load.error = std::move(read.error);
-        return load;
-    }
-    if (read.lines.size() > kMaxQuestionLines) {
-        load.error =
-            "\"" + path.string() + "\" has more than " + std::to_string(kMaxQuestionLines) + " lines";
         return load;
     }
     load.lines = std::move(read.lines);

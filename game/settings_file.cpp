@@ -52,43 +52,109 @@ std::int16_t twoCharacterNumber(const std::string& item, std::size_t first) {
     return static_cast<std::int16_t>(readLeadingNumber(twoCharactersAt(item, first)));
 }
 
-}  // namespace
-
-std::vector<std::string> splitSettingsItems(const std::vector<std::string>& lines) {
-    std::vector<std::string> items;
-    for (const auto& line : lines) {
+// Splits a settings file's lines into items as their bytes arrive, so that
+// the read can stop at the first item past the 25th even inside one line.
+class SettingsItemSplitter {
+  public:
+    // The next bytes of the current line.
+    void feed(std::string_view bytes) {
         std::size_t pos = 0;
-        for (;;) {
-            std::string item;
-            if (pos < line.size() && line[pos] == '"') {
-                const std::size_t close = line.find('"', pos + 1);
-                if (close == std::string::npos) {
-                    item = line.substr(pos + 1);
-                    pos = line.size();
-                } else {
-                    item = line.substr(pos + 1, close - pos - 1);
-                    pos = close + 1;
+        while (pos < bytes.size()) {
+            switch (state_) {
+                case State::ItemStart:
+                    if (bytes[pos] == '"') {
+                        state_ = State::Quoted;
+                        ++pos;
+                    } else {
+                        state_ = State::Plain;
+                    }
+                    break;
+                case State::Plain: {
+                    const std::size_t comma = bytes.find(',', pos);
+                    item_.append(bytes.substr(pos, comma - pos));
+                    if (comma == std::string_view::npos) {
+                        return;
+                    }
+                    endItem();
+                    pos = comma + 1;
+                    break;
                 }
-                const std::size_t comma = line.find(',', pos);
-                pos = comma == std::string::npos ? line.size() : comma;
-            } else {
-                const std::size_t comma = line.find(',', pos);
-                const std::size_t end = comma == std::string::npos ? line.size() : comma;
-                item = line.substr(pos, end - pos);
-                pos = end;
-            }
-            items.push_back(std::move(item));
-            if (pos >= line.size()) {
-                break;
-            }
-            ++pos;  // past the comma; a comma at the end of a line leaves one more, empty item
-            if (pos == line.size()) {
-                items.emplace_back();
-                break;
+                case State::Quoted: {
+                    const std::size_t quote = bytes.find('"', pos);
+                    item_.append(bytes.substr(pos, quote - pos));
+                    if (quote == std::string_view::npos) {
+                        return;
+                    }
+                    state_ = State::AfterQuote;
+                    pos = quote + 1;
+                    break;
+                }
+                case State::AfterQuote: {
+                    // What follows the closing quote up to the item's end is dropped.
+                    const std::size_t comma = bytes.find(',', pos);
+                    if (comma == std::string_view::npos) {
+                        return;
+                    }
+                    endItem();
+                    pos = comma + 1;
+                    break;
+                }
             }
         }
     }
-    return items;
+    // The end of a line ends its last item, so an empty line is one empty
+    // item, and so is the rest of a line after a comma at its end.
+    void endLine() { endItem(); }
+
+    std::size_t count() const { return items_.size(); }
+    std::vector<std::string> release() { return std::move(items_); }
+    void clear() {
+        items_.clear();
+        item_.clear();
+        state_ = State::ItemStart;
+    }
+
+  private:
+    enum class State { ItemStart, Plain, Quoted, AfterQuote };
+
+    void endItem() {
+        items_.push_back(std::move(item_));
+        item_.clear();
+        state_ = State::ItemStart;
+    }
+
+    State state_ = State::ItemStart;
+    std::string item_;
+    std::vector<std::string> items_;
+};
+
+// Takes a settings file's items and refuses the file once it holds one item
+// more than a well-formed file: the count cannot come right again.
+class SettingsItemSink final : public platform::LineSink {
+  public:
+    bool take(std::string_view piece, bool ends) override {
+        splitter_.feed(piece);
+        if (ends) {
+            splitter_.endLine();
+        }
+        return splitter_.count() <= static_cast<std::size_t>(kSettingsItems);
+    }
+    void restart() override { splitter_.clear(); }
+    std::vector<std::string> release() { return splitter_.release(); }
+
+  private:
+    SettingsItemSplitter splitter_;
+};
+
+}  // namespace
+
+std::vector<std::string> splitSettingsItems(const std::vector<std::string>& lines) {
+    SettingsItemSplitter splitter;
+    for (const auto& line : lines) {
+        splitter.feed(line);
+        splitter.endLine();
+    }
+    return splitter.release();
 }
 
 std::int32_t readLeadingNumber(std::string_view text) {
@@ -226,13 +292,15 @@ SettingsResult applySettingsItems(const std::vector<std::string>& items, Setting
 SettingsResult readSettingsFile(const std::filesystem::path& path, SettingsTarget& target,
                                 platform::Platform& platform) {
     SettingsResult result;
-    const auto read = platform::readTextLines(path);
-    if (!read.ok) {
+    SettingsItemSink sink;
+    const auto read = platform::streamTextLines(path, sink);
+    if (read.outcome == platform::TextReadOutcome::Failed) {
         result.error = read.error;
         return result;
     }
-    const auto items = splitSettingsItems(read.lines);
-    if (items.size() != static_cast<std::size_t>(kSettingsItems)) {
+    const auto items = sink.release();
+    if (read.outcome == platform::TextReadOutcome::Refused ||
+        items.size() != static_cast<std::size_t>(kSettingsItems)) {
         result.outcome = SettingsOutcome::WrongItemCount;
         result.itemCount = itemCountOf(items);
         platform.messageBox({kWrongItemCountMessage, kSettingsTitle, platform::MessageButtons::Ok,

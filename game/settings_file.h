@@ -79,7 +79,8 @@ enum class SettingsOutcome {
 struct SettingsResult {
     SettingsOutcome outcome = SettingsOutcome::Failed;
     // One more than the number of items (what `SettingsItemCount` holds);
-    // 1 when the file could not be read.
+    // 1 when the file could not be read. The read stops at the 26th item, so
+    // a file of more items counts as 26 of them.
     std::int16_t itemCount = 1;
     // The item (1 to 25) that was too short, or 0.
     int failedItem = 0;
@@ -90,9 +91,10 @@ struct SettingsResult {
 // for its label; what the items before it set stays set.
 SettingsResult applySettingsItems(const std::vector<std::string>& items, SettingsTarget& target);
 
-// The whole read of the settings file at `path`: counts the items, applies
-// them when there are exactly 25, and shows the wrong-count or end-marker
-// message through `platform`. `Failed` is for the set-up's problem message.
+// The whole read of the settings file at `path`: counts the items as it
+// reads (refusing the file at its 26th), applies them when there are exactly
+// 25, and shows the wrong-count or end-marker message through `platform`.
+// `Failed` is for the set-up's problem message.
 SettingsResult readSettingsFile(const std::filesystem::path& path, SettingsTarget& target,
                                 platform::Platform& platform);
 

@@ -1,14 +1,21 @@
 #include "platform/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace platform {
@@ -61,13 +68,109 @@ bool writeAll(int fd, const char* data, std::size_t size, int& err) {
 }
 
 // A name for the sibling that no one else uses at the same moment: the
-// process id and a counter, so that two saves in flight never share one.
+// process id and a counter, so that two saves in flight never share one,
+// and a save that finds a sibling of a process that is gone knows it for a
+// leftover.
 std::filesystem::path siblingFor(const std::filesystem::path& target, unsigned attempt) {
     static std::atomic<std::uint64_t> counter{0};
     const std::uint64_t n = counter.fetch_add(1);
     std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                        std::to_string(n) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
+}
+
+// The process id in a sibling's name made by siblingFor for `fileName`, or 0
+// where `entry` is not such a name.
+pid_t siblingOwner(std::string_view entry, const std::string& fileName) {
+    const std::string prefix = "." + fileName + ".tmp-";
+    if (!entry.starts_with(prefix)) {
+        return 0;
+    }
+    entry.remove_prefix(prefix.size());
+    std::uint64_t pid = 0;
+    int numbers = 0;
+    while (!entry.empty()) {
+        std::size_t digits = 0;
+        std::uint64_t value = 0;
+        while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9' && digits < 19) {
+            value = value * 10 + static_cast<std::uint64_t>(entry[digits] - '0');
+            ++digits;
+        }
+        if (digits == 0) {
+            return 0;
+        }
+        if (numbers++ == 0) {
+            pid = value;
+        }
+        entry.remove_prefix(digits);
+        if (!entry.empty()) {
+            if (entry.front() != '-' || entry.size() == 1) {
+                return 0;
+            }
+            entry.remove_prefix(1);
+        }
+    }
+    if (numbers != 3 || pid == 0 || pid > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool processIsAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the siblings of `fileName` that saves of processes now gone left
+// behind (killed between linking their file in and renaming it). A sibling
+// of a process that still runs may be a save in flight and stays.
+void removeLeftovers(const std::filesystem::path& folder, const std::string& fileName) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const pid_t owner = siblingOwner(entry->d_name, fileName);
+        if (owner == 0 || processIsAlive(owner)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        }
+    }
+}
+
+// Gives the unnamed file behind `fd` a sibling's name. Through /proc, which
+// needs no privilege; false where that is not possible.
+bool linkUnnamed(int fd, const std::filesystem::path& target, std::filesystem::path& sibling) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        sibling = siblingFor(target, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, sibling.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Creates a new named sibling for writing; -1 with `err` set on failure.
+int createSibling(const std::filesystem::path& target, std::filesystem::path& sibling, int& err) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        sibling = siblingFor(target, attempt);
+        const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    err = errno;
+    return -1;
 }
 
 // Where the bytes really go: a link to a teacher's file keeps being a link,
@@ -196,32 +299,159 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+// Finds the line ends in a file's blocks and hands the lines to a sink. Until
+// the first CR LF, a lone LF ends a line too; should a CR LF follow one, every
+// line found so far may be wrong and the read starts again in the form with
+// CR LF. A refusal before that stands: a file whose limit is passed before its
+// first CR LF would, in that form, hold a line of more line feeds than the
+// limit allows lines, which is no file of ours either, and searching the rest
+// of a huge or endless file for a CR LF is what the limit is there to avoid.
+class LineSplitter {
+  public:
+    enum class Step { Continue, Refused, Restart };
+
+    explicit LineSplitter(LineSink& sink) : sink_(sink) {}
+
+    Step feed(std::string_view block) {
+        const char* p = block.data();
+        const char* const end = p + block.size();
+        if (afterCr_ && p < end) {
+            afterCr_ = false;
+            if (*p == '\n') {
+                ++p;
+                if (crLfSeen() == Step::Restart) {
+                    return Step::Restart;
+                }
+            }
+        }
+        const char* cr = nullptr;  // the next CR at or after p, or end
+        const char* lf = nullptr;  // the next LF at or after p, or end
+        while (p < end) {
+            if (cr == nullptr || cr < p) {
+                cr = find(p, end, '\r');
+            }
+            const char* stop = cr;
+            if (!crLf_) {
+                if (lf == nullptr || lf < p) {
+                    lf = find(p, end, '\n');
+                }
+                stop = std::min(cr, lf);
+            }
+            if (stop == end) {
+                open_ = true;
+                return sink_.take({p, static_cast<std::size_t>(end - p)}, false) ? Step::Continue
+                                                                                 : Step::Refused;
+            }
+            open_ = false;
+            if (!sink_.take({p, static_cast<std::size_t>(stop - p)}, true)) {
+                return Step::Refused;
+            }
+            p = stop + 1;
+            if (*stop == '\n') {
+                loneLf_ = true;
+            } else if (p == end) {
+                afterCr_ = true;
+            } else if (*p == '\n') {
+                ++p;
+                if (crLfSeen() == Step::Restart) {
+                    return Step::Restart;
+                }
+            }
+        }
+        return Step::Continue;
+    }
+
+    // The end of the bytes: a last line without an end still counts.
+    bool finish() { return !open_ || sink_.take({}, true); }
+
+    void restartAsCrLf() {
+        sink_.restart();
+        crLf_ = true;
+        loneLf_ = false;
+        afterCr_ = false;
+        open_ = false;
+    }
+
+  private:
+    static const char* find(const char* from, const char* end, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at != nullptr ? static_cast<const char*>(at) : end;
+    }
+
+    Step crLfSeen() {
+        if (!crLf_) {
+            if (loneLf_) {
+                return Step::Restart;
+            }
+            crLf_ = true;  // every line so far ended at a lone CR, the same in both forms
+        }
+        return Step::Continue;
+    }
+
+    LineSink& sink_;
+    bool crLf_ = false;     // the file holds a CR LF: a lone LF is part of its line
+    bool loneLf_ = false;   // a lone LF has ended a line
+    bool afterCr_ = false;  // the last block ended with a CR that ended a line
+    bool open_ = false;     // bytes of a line without its end have gone to the sink
+};
+
+// Keeps the lines, refusing the file once it has more than `maxLines`.
+class LineCollector final : public LineSink {
+  public:
+    explicit LineCollector(std::size_t maxLines) : maxLines_(maxLines) {}
+
+    bool take(std::string_view piece, bool ends) override {
+        if (lines_.size() >= maxLines_) {
+            return false;  // any piece starts one more line
+        }
+        if (!ends) {
+            pending_.append(piece);
+        } else if (pending_.empty()) {
+            lines_.emplace_back(piece);
+        } else {
+            pending_.append(piece);
+            lines_.push_back(std::move(pending_));
+            pending_.clear();
+        }
+        return true;
+    }
+    void restart() override {
+        lines_.clear();
+        pending_.clear();
+    }
+    std::vector<std::string> release() { return std::move(lines_); }
+
+  private:
+    std::size_t maxLines_;
+    std::vector<std::string> lines_;
+    std::string pending_;
+};
+
 }  // namespace
 
 std::vector<std::string> splitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char ch = bytes[i];
-        if (ch == '\r' || ch == '\n') {
-            lines.emplace_back(bytes.substr(start, i - start));
-            if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
-    }
-    return lines;
+    LineCollector collector(kNoLineLimit);
+    streamTextLines(bytes, collector);
+    return collector.release();
 }
 
-TextReadResult readTextLines(const std::filesystem::path& path) {
-    TextReadResult result;
+TextReadOutcome streamTextLines(std::string_view bytes, LineSink& sink) {
+    LineSplitter splitter(sink);
+    for (;;) {
+        switch (splitter.feed(bytes)) {
+            case LineSplitter::Step::Continue:
+                return splitter.finish() ? TextReadOutcome::Read : TextReadOutcome::Refused;
+            case LineSplitter::Step::Refused:
+                return TextReadOutcome::Refused;
+            case LineSplitter::Step::Restart:
+                splitter.restartAsCrLf();
+                break;
+        }
+    }
+}
+
+TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink) {
+    TextStreamResult result;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
         result.error = describeErrno("Cannot open", path, errno);
@@ -236,85 +466,160 @@ TextReadResult readTextLines(const std::filesystem::path& path) {
         result.error = describeErrno("Cannot read", path, EISDIR);
         return result;
     }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
+    try {
+        LineSplitter splitter(sink);
+        std::vector<char> buffer(kTextReadBlock);
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                result.error = describeErrno("Cannot read", path, errno);
+                return result;
             }
-            result.error = describeErrno("Cannot read", path, errno);
-            return result;
+            if (n == 0) {
+                result.outcome = splitter.finish() ? TextReadOutcome::Read : TextReadOutcome::Refused;
+                return result;
+            }
+            switch (splitter.feed({buffer.data(), static_cast<std::size_t>(n)})) {
+                case LineSplitter::Step::Continue:
+                    break;
+                case LineSplitter::Step::Refused:
+                    result.outcome = TextReadOutcome::Refused;
+                    return result;
+                case LineSplitter::Step::Restart:
+                    if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
+                        result.error = describeErrno("Cannot read", path, errno);
+                        return result;
+                    }
+                    splitter.restartAsCrLf();
+                    break;
+            }
         }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        result.error = describeErrno("Cannot read", path, ENOMEM);
+    } catch (const std::length_error&) {
+        result.error = describeErrno("Cannot read", path, ENOMEM);
     }
-    result.lines = splitLines(bytes);
-    result.ok = true;
+    return result;
+}
+
+TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxLines) {
+    TextReadResult result;
+    LineCollector collector(maxLines);
+    auto streamed = streamTextLines(path, collector);
+    switch (streamed.outcome) {
+        case TextReadOutcome::Read:
+            result.lines = collector.release();
+            result.ok = true;
+            break;
+        case TextReadOutcome::Refused:
+            result.tooManyLines = true;
+            result.error = "\"" + path.string() + "\" has more than " + std::to_string(maxLines) + " lines";
+            break;
+        case TextReadOutcome::Failed:
+            result.error = std::move(streamed.error);
+            break;
+    }
     return result;
 }
 
 TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    TextWriteResult result;
-    const std::filesystem::path target = targetOf(path);
-
     std::string bytes;
     std::size_t total = 0;
     for (const auto& line : lines) {
         total += line.size() + 2;
     }
-    bytes.reserve(total);
+    try {
+        bytes.reserve(total);
+    } catch (const std::bad_alloc&) {
+        return {false, describeErrno("Cannot write", path, ENOMEM)};
+    }
     for (const auto& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
+    return replaceFileContents(path, bytes);
+}
+
+TextWriteResult replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    TextWriteResult result;
+    const std::filesystem::path target = targetOf(path);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
 
     // An existing file keeps its mode; a new one gets what the umask allows.
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-
-    std::filesystem::path sibling;
-    int fdNumber = -1;
-    for (unsigned attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
-        sibling = siblingFor(target, attempt);
-        fdNumber = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fdNumber < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    FileDescriptor fd(fdNumber);
-    if (!fd.valid()) {
+    // The rename needs only the folder's permission; the teacher's protection
+    // of the file itself is what decides.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         result.error = describeErrno("Cannot write", target, errno);
         return result;
     }
+    removeLeftovers(folder, target.filename().string());
 
-    auto fail = [&](int err) {
-        fd.close();
-        ::unlink(sibling.c_str());
+    const auto fail = [&](int err) {
         result.error = describeErrno("Cannot write", target, err);
         return result;
     };
+    const auto finish = [&](FileDescriptor& fd) -> int {
+        int err = 0;
+        if (!writeAll(fd.get(), bytes.data(), bytes.size(), err)) {
+            return err;
+        }
+        if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+            return errno;
+        }
+        if (::fsync(fd.get()) != 0) {
+            return errno;
+        }
+        return 0;
+    };
 
-    int err = 0;
-    if (!writeAll(fd.get(), bytes.data(), bytes.size(), err)) {
-        return fail(err);
+    std::filesystem::path sibling;
+    bool placed = false;
+    // First choice: a file with no name until it is whole, so that a kill
+    // while it is written leaves nothing; it is linked in under a sibling's
+    // name only for the instant before the rename.
+    FileDescriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (unnamed.valid()) {
+        if (const int err = finish(unnamed); err != 0) {
+            return fail(err);
+        }
+        placed = linkUnnamed(unnamed.get(), target, sibling);
+        if (const int closeErr = unnamed.close(); closeErr != 0) {
+            if (placed) {
+                ::unlink(sibling.c_str());
+            }
+            return fail(closeErr);
+        }
     }
-    if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        return fail(errno);
-    }
-    if (::fsync(fd.get()) != 0) {
-        return fail(errno);
-    }
-    if (const int closeErr = fd.close(); closeErr != 0) {
-        return fail(closeErr);
+    if (!placed) {
+        // File systems without unnamed files, or no /proc to link one in
+        // through: a named sibling, which the next save removes should this
+        // one die before the rename.
+        int err = 0;
+        FileDescriptor named(createSibling(target, sibling, err));
+        if (!named.valid()) {
+            return fail(err);
+        }
+        err = finish(named);
+        if (err == 0) {
+            err = named.close();
+        }
+        if (err != 0) {
+            named.close();
+            ::unlink(sibling.c_str());
+            return fail(err);
+        }
     }
     if (::rename(sibling.c_str(), target.c_str()) != 0) {
-        return fail(errno);
+        const int err = errno;
+        ::unlink(sibling.c_str());
+        return fail(err);
     }
-    syncFolder(target.parent_path());
+    syncFolder(folder);
     result.ok = true;
     return result;
 }

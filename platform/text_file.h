@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,28 +12,82 @@ namespace platform {
 // kept as byte strings and written back unchanged, so a round trip alters
 // nothing a teacher wrote; text is decoded only for display.
 
-// Splits bytes into lines. A line ends at CR LF, a lone CR or a lone LF (as
-// editors on Linux write); a last line without an end still counts, an empty
-// input has no lines.
+// How lines end is decided per file. A file that holds a CR LF anywhere is a
+// file in the code page's own form: a line ends at CR LF or at a lone CR, and a
+// lone LF is a character of its line. A file without any CR LF (as editors on
+// Linux write it) ends a line at a lone LF or a lone CR. A last line without
+// an end still counts; an empty input has no lines.
 std::vector<std::string> splitLines(std::string_view bytes);
+
+// Receives a file's lines as the reader finds them, so that a reader can
+// refuse a file as soon as a limit of its format is passed, with no more of
+// the file in memory than the lines it has taken.
+class LineSink {
+  public:
+    virtual ~LineSink() = default;
+    // The next bytes of the current line; `ends` when the line ends after
+    // them. A line longer than the read buffer comes in several pieces, the
+    // last with `ends`. Returns false to stop: the file is refused.
+    virtual bool take(std::string_view piece, bool ends) = 0;
+    // The line ends of the file were decided wrongly from its first part (a
+    // lone LF came before the first CR LF): forget every line taken so far,
+    // the read starts again from the first byte. A file that is refused
+    // before its first CR LF stays refused.
+    virtual void restart() = 0;
+};
+
+enum class TextReadOutcome {
+    Read,     // every line went to the sink
+    Refused,  // the sink stopped the read
+    Failed,   // the file could not be opened or read
+};
+
+struct TextStreamResult {
+    TextReadOutcome outcome = TextReadOutcome::Failed;
+    std::string error;  // why the file could not be read, for a message
+};
+
+// The reader takes a file in blocks of this size: large enough that a read
+// costs little next to the splitting, small enough to stay in the cache.
+inline constexpr std::size_t kTextReadBlock = std::size_t{1} << 17;
+
+// Streams the lines of the file at `path` to `sink`, reading it in blocks.
+// An allocation failure in the sink ends the read as a failure, never the
+// program.
+TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink);
+// The same over bytes in memory.
+TextReadOutcome streamTextLines(std::string_view bytes, LineSink& sink);
+
+inline constexpr std::size_t kNoLineLimit = static_cast<std::size_t>(-1);
 
 struct TextReadResult {
     bool ok = false;
     std::vector<std::string> lines;
+    // The file holds more lines than the limit: nothing of it is kept.
+    bool tooManyLines = false;
     std::string error;  // why the file could not be read, for a message
 };
 
-TextReadResult readTextLines(const std::filesystem::path& path);
+// Reads every line of a file, whole and unchanged. With `maxLines`, a file of
+// more lines is refused as soon as its line `maxLines + 1` is seen.
+TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxLines = kNoLineLimit);
 
 struct TextWriteResult {
     bool ok = false;
     std::string error;
 };
 
-// Writes every line followed by CR LF. The file is replaced atomically: the
-// lines go to a sibling in the same folder, which is flushed to disk and then
-// renamed over the file, keeping an existing file's permissions. On any
-// failure the old file stays whole and the sibling is removed.
+// Replaces the file's contents with `bytes`, atomically: the bytes go to a
+// new file in the same folder, which is flushed to disk and only then renamed
+// over the file, keeping an existing file's permissions. The new file has no
+// name while it is written (where the file system allows), so a save killed
+// at any moment leaves nothing behind; a named leftover of a save that died
+// is removed by the next save of the same file. A file the user may not write
+// is not replaced, even where its folder would allow the rename. On any
+// failure the old file stays whole.
+TextWriteResult replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes every line followed by CR LF, replacing the file as above.
 TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Text for display (UTF-8): the bytes as they stand where they are valid

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -21,18 +22,32 @@ const char* const kSaveQuestion =
     "\r\n"
     " don't want to save the data now (you will be returned to the program";
 
+// The most lines a file can hold whose entries the list could still take: a
+// file of the most entries the list holds, each in a group of its own (key,
+// usage, question, answer), and the end line and trailer. A longer file is
+// refused while it is read, before it can fill the memory.
+constexpr std::size_t kMaxInsertLines = 4 * static_cast<std::size_t>(kMaxEntries) + 2;
+
 }  // namespace
 
 void Form1::btnFiles_Click() {
     const auto reply = platform_.messageBox(
         {kSaveQuestion, kSavingTitle, platform::MessageButtons::YesNoCancel, platform::MessageIcon::None});
-    SaveWork work{EntryKeys, EntryQuestions, EntryAnswers};
-    if (reply == platform::MessageResult::Yes) {
-        Insert(work);
-    } else if (reply == platform::MessageResult::No) {
-        Write(work);
-    } else {
+    if (reply != platform::MessageResult::Yes && reply != platform::MessageResult::No) {
         returnedToProgram();
+        return;
+    }
+    // The save works on a copy, so the typed entries stay in the list whatever
+    // happens to it, running out of memory included.
+    try {
+        SaveWork work{EntryKeys, EntryQuestions, EntryAnswers};
+        if (reply == platform::MessageResult::Yes) {
+            Insert(work);
+        } else {
+            Write(work);
+        }
+    } catch (const std::bad_alloc&) {
+        saveFailed("Could not save the file", "There is not enough memory.");
     }
 }
 
@@ -42,7 +57,8 @@ void Form1::Insert(SaveWork& work) {
         return;
     }
     const std::string& path = CommonDialog1.fileName;
-    const platform::TextReadResult read = platform::readTextLines(std::filesystem::path(path));
+    const platform::TextReadResult read =
+        platform::readTextLines(std::filesystem::path(path), kMaxInsertLines);
     if (!read.ok) {
         saveFailed("Could not read the file\r\n" + path, read.error);
         return;

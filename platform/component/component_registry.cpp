@@ -1,5 +1,7 @@
 #include "platform/component/component_registry.h"
 
+#include "platform/text_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -77,27 +79,15 @@ Status writeClassList(const fs::path& file, const std::vector<ClassEntry>& entri
                 "cannot create the folder " + file.parent_path().string() + ": " + ec.message());
         }
     }
-    fs::path sibling = file;
-    sibling += ".new";
-    {
-        std::ofstream out(sibling, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << "# " << heading << "\n";
-            for (const ClassEntry& e : entries) {
-                out << e.classId.toString() << '\t' << e.progId << '\t' << e.library.string() << '\n';
-            }
-            out.flush();
-        }
-        if (!out) {
-            fs::remove(sibling, ec);
-            return Status::error(StatusCode::RegistryFailed, "cannot write " + sibling.string());
-        }
+    std::string bytes = "# " + std::string(heading) + "\n";
+    for (const ClassEntry& e : entries) {
+        bytes += e.classId.toString() + '\t' + e.progId + '\t' + e.library.string() + '\n';
     }
-    fs::rename(sibling, file, ec);
-    if (ec) {
-        fs::remove(sibling, ec);
-        return Status::error(StatusCode::RegistryFailed,
-                             "cannot replace " + file.string() + ": " + ec.message());
+    // The same atomic replace as every file the programs rewrite: a crash
+    // leaves the old registry or the new one, and no stray copy beside it.
+    const TextWriteResult written = replaceFileContents(file, bytes);
+    if (!written.ok) {
+        return Status::error(StatusCode::RegistryFailed, written.error);
     }
     return Status::success();
 }

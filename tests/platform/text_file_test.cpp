@@ -59,7 +59,7 @@ class AsOrdinaryUser {
     bool switched_ = false;
 };
 
-TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
+TEST(SplitLines, AFileWithACrLfEndsLinesAtCrLfOrLoneCrAndOneWithoutEndsThemAtLoneCrOrLf) {
     struct Case {
         std::string bytes;
         Lines expected;
@@ -70,7 +70,13 @@ TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        // With a CR LF anywhere, a lone LF is a character of its line, before
+        // the first CR LF as after it.
+        {"a\r\nb\rc\nd", {"a", "b", "c\nd"}},
+        {"a\nb\rc\r\nd\n", {"a\nb", "c", "d\n"}},
+        {"a\n\r\n", {"a\n"}},
+        {"\n\r\n\n", {"\n", "\n"}},
         {"a\n\rb", {"a", "", "b"}},  // LF then CR is two line ends, not one
         {"\r\n", {""}},
         {"\r\n\r\n", {"", ""}},

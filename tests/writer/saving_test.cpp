@@ -138,11 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "Key=\xE9t\xE9\r\nUse=1\r\nCaf\xC3\xA9?\r\n\xFF\r\n" + kClosing,
                  false,
                  "Key=\xE9t\xE9\r\nUse=1\r\nCaf\xC3\xA9?\r\n\xFF\r\n" + kClosing},
-        SaveCase{"lines_ending_in_cr_or_lf_alone_are_read_as_lines",
+        SaveCase{"a_file_without_cr_lf_has_lines_ending_in_cr_or_lf_alone",
                  {},
-                 "Key=a\rUse=1\nQ?\rq\n" + kClosing,
+                 "Key=a\rUse=1\nQ?\rq\n[EndOfFile]\n(Please do not delete the line above [EndOfFile])\n",
                  false,
-                 "Key=a\r\nUse=1\r\nQ?\r\nq\r\n" + kClosing}),
+                 "Key=a\r\nUse=1\r\nQ?\r\nq\r\n" + kClosing},
+        SaveCase{"a_lone_lf_in_a_cr_lf_file_stays_in_its_line_and_comes_back_as_it_was",
+                 {},
+                 "Key=a\r\nUse=1\r\nTwo\nlines?\r\nan\nswer\r\nQ?\rq\r\n" + kClosing,
+                 true,
+                 "Key=a\r\nUse=1\r\nTwo\nlines?\r\nan\nswer\r\nQ?\r\nq\r\n" + kClosing}),
     [](const ::testing::TestParamInfo<SaveCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WriterTest, ACompletedSaveEmptiesTheListAndMarksTheWorkSaved) {
