@@ -56,10 +56,14 @@ std::int16_t twoCharacterNumber(const std::string& item, std::size_t first) {
 // the read can stop at the first item past the 25th even inside one line.
 class SettingsItemSplitter {
   public:
+    // Past `maxItems` items the splitter takes no more bytes.
+    explicit SettingsItemSplitter(std::size_t maxItems = static_cast<std::size_t>(-1))
+        : maxItems_(maxItems) {}
+
     // The next bytes of the current line.
     void feed(std::string_view bytes) {
         std::size_t pos = 0;
-        while (pos < bytes.size()) {
+        while (pos < bytes.size() && items_.size() <= maxItems_) {
             switch (state_) {
                 case State::ItemStart:
                     if (bytes[pos] == '"') {
@@ -104,7 +108,11 @@ class SettingsItemSplitter {
     }
     // The end of a line ends its last item, so an empty line is one empty
     // item, and so is the rest of a line after a comma at its end.
-    void endLine() { endItem(); }
+    void endLine() {
+        if (items_.size() <= maxItems_) {
+            endItem();
+        }
+    }
 
     std::size_t count() const { return items_.size(); }
     std::vector<std::string> release() { return std::move(items_); }
@@ -123,6 +131,7 @@ class SettingsItemSplitter {
         state_ = State::ItemStart;
     }
 
+    std::size_t maxItems_;
     State state_ = State::ItemStart;
     std::string item_;
     std::vector<std::string> items_;
@@ -143,7 +152,7 @@ class SettingsItemSink final : public platform::LineSink {
     std::vector<std::string> release() { return splitter_.release(); }
 
   private:
-    SettingsItemSplitter splitter_;
+    SettingsItemSplitter splitter_{static_cast<std::size_t>(kSettingsItems)};
 };
 
 }  // namespace

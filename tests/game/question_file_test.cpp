@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include "tests/support/as_ordinary_user.h"
+#include "tests/support/fed_fifo.h"
 #include "tests/support/temp_folder.h"
 
 #include <fstream>
@@ -469,24 +472,66 @@ TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhol
     auto load = wadeway::loadQuestionLines(file);
     ASSERT_TRUE(load.ok);
     load.lines[1] = "Use=9";
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-
-    wadeway::SaveOutcome outcome = wadeway::SaveOutcome::Saved;
-    {
-        // Root writes anywhere; the save runs as an ordinary user.
-        const bool root = ::geteuid() == 0;
-        if (root) {
-            ASSERT_EQ(::seteuid(65534), 0);
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", 0555, 0666},
+        {"a write-protected file in a folder open to all", 0777, 0444},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        wadeway::SaveOutcome outcome = wadeway::SaveOutcome::Saved;
+        {
+            wadeway_test::AsOrdinaryUser user;
+            outcome = wadeway::saveQuestionLines(file.string(), file.string(), load.lines,
+                                                 static_cast<std::int16_t>(load.lines.size()));
         }
-        outcome = wadeway::saveQuestionLines(file.string(), file.string(), load.lines,
-                                             static_cast<std::int16_t>(load.lines.size()));
-        if (root) {
-            ASSERT_EQ(::seteuid(0), 0);
-        }
+        EXPECT_EQ(outcome, wadeway::SaveOutcome::Failed) << c.what;
+        EXPECT_EQ(readBytes(file), before) << c.what;
     }
-    EXPECT_EQ(outcome, wadeway::SaveOutcome::Failed);
-    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(QuestionFileTest, ALoneLineFeedInACrLfFileStaysInItsLineThroughLoadPlayAndSave) {
+    const std::string closing = "[EndOfFile]\r\n(Please do not delete the line above [EndOfFile])\r\n";
+    const std::string bytes = "Key=A\r\nUse=1\r\nFirst\nline?\r\nOne\r\nSecond?\r\nTw\no\r\n" + closing;
+    const fs::path file = folder / "lf.txt";
+    writeBytes(file, bytes);
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    ASSERT_EQ(load.lines.size(), 8u);
+    Store store(load.lines);
+    const Play first = store.play("A");
+    EXPECT_EQ(first.question, "First\nline?");
+    EXPECT_EQ(first.answer, "One");
+    const Play second = store.play("A");
+    EXPECT_EQ(second.question, "Second?");
+    EXPECT_EQ(second.answer, "Tw\no");
+
+    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), store.lines, store.count),
+              wadeway::SaveOutcome::Saved);
+    EXPECT_EQ(readBytes(file), bytes) << "both pairs played: the counter is back at 1";
+}
+
+TEST_F(QuestionFileTest, AFileFromALinuxEditorIsStillSplitAtItsLineFeeds) {
+    const fs::path file = folder / "linux.txt";
+    writeBytes(file, "Key=A\nUse=1\nQ?\nA\n[EndOfFile]\n");
+    auto load = wadeway::loadQuestionLines(file);
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.lines, (Lines{"Key=A", "Use=1", "Q?", "A", "[EndOfFile]"}));
+}
+
+TEST_F(QuestionFileTest, AMillionEmptyLinesAreRefusedWithoutReadingThemAll) {
+    constexpr std::size_t kLines = 1000000;
+    wadeway_test::FedFifo fifo(folder / "wrong.txt", "\n", kLines);
+    const auto load = wadeway::loadQuestionLines(fifo.path());
+    EXPECT_FALSE(load.ok);
+    EXPECT_TRUE(load.lines.empty());
+    EXPECT_NE(load.error.find("more than 32767 lines"), std::string::npos) << load.error;
+    EXPECT_LT(fifo.fed(), kLines / 4) << "the load reads on past its limit";
 }
 
 // --- The main window's question file operations.

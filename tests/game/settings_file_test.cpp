@@ -13,6 +13,7 @@
 #include "game/wadewayfm.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
+#include "tests/support/fed_fifo.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -263,6 +264,38 @@ TEST_F(SettingsFileTest, AFileWithoutExactly25ItemsIsRejectedWithTheCountMessage
         EXPECT_EQ(m.icon, platform::MessageIcon::Stop);
         EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
     }
+}
+
+TEST_F(SettingsFileTest, AHugeWrongFileIsRefusedAtItsTwentySixthItemWithoutReadingItAll) {
+    constexpr std::size_t kBytes = 1000000;
+    struct Case {
+        const char* what;
+        std::string pattern;
+    };
+    const Case cases[] = {
+        {"a million empty lines", "\n"},
+        {"a million commas on one line", ","},
+    };
+    for (const auto& c : cases) {
+        platform.clearRecords();
+        wadeway_test::FedFifo fifo(folder / "huge.ini", c.pattern, kBytes);
+        const auto result = wadeway::readSettingsFile(fifo.path(), target, platform);
+        EXPECT_EQ(result.outcome, SettingsOutcome::WrongItemCount) << c.what;
+        EXPECT_EQ(result.itemCount, 27) << c.what;
+        EXPECT_TRUE(target.calls.empty()) << c.what;
+        ASSERT_EQ(platform.messages().size(), 1u) << c.what;
+        EXPECT_EQ(platform.messages()[0].icon, platform::MessageIcon::Stop) << c.what;
+        EXPECT_LT(fifo.fed(), kBytes / 4) << c.what << ": the read goes on past its limit";
+    }
+}
+
+TEST_F(SettingsFileTest, ALoneLineFeedInACrLfFileIsPartOfItsItem) {
+    auto items = templateItems();
+    const std::string caption = items[13];
+    items[13] = caption.substr(0, 2) + "\n" + caption.substr(2);
+    const auto result = read(asFile(items));
+    EXPECT_EQ(result.outcome, SettingsOutcome::Applied);
+    EXPECT_EQ(target.captions[0], items[13]);
 }
 
 TEST_F(SettingsFileTest, ACaptionInQuotesMayHoldAComma) {

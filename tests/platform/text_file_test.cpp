@@ -4,12 +4,16 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/as_ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -38,26 +42,7 @@ class TextFileTest : public ::testing::Test {
     fs::path folder = scratch.path();
 };
 
-// Root writes anywhere whatever the folder's mode says, so a test that needs
-// an unwritable folder runs the write as an ordinary user.
-class AsOrdinaryUser {
-  public:
-    AsOrdinaryUser() {
-        if (::geteuid() == 0) {
-            switched_ = ::seteuid(65534) == 0;
-        }
-    }
-    ~AsOrdinaryUser() {
-        if (switched_) {
-            [[maybe_unused]] const int rc = ::seteuid(0);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-  private:
-    bool switched_ = false;
-};
+using wadeway_test::AsOrdinaryUser;
 
 TEST(SplitLines, AFileWithACrLfEndsLinesAtCrLfOrLoneCrAndOneWithoutEndsThemAtLoneCrOrLf) {
     struct Case {
@@ -193,6 +178,113 @@ TEST_F(TextFileTest, WritingANewFileCreatesIt) {
     EXPECT_EQ(readBytes(file), "a\r\n\r\nb\r\n");
     EXPECT_TRUE(platform::replaceTextFile(folder / "empty.txt", {}).ok);
     EXPECT_EQ(readBytes(folder / "empty.txt"), "");
+}
+
+TEST_F(TextFileTest, LinesThatCrossTheReadBlocksComeOutAsFromOneBlock) {
+    const std::size_t block = platform::kTextReadBlock;
+    const std::string fill(block - 3, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"a CR LF split between two blocks", "ab" + fill + "\r\nc\r\n", {"ab" + fill, "c"}},
+        {"a lone CR as the last byte of a block", "ab" + fill + "\rc\nd", {"ab" + fill, "c", "d"}},
+        {"a CR LF across the blocks after a lone LF makes the LF part of its line",
+         "a\n" + fill + "\r\nb\nc\r\n",
+         {"a\n" + fill, "b\nc"}},
+        {"a line three blocks long", std::string(3 * block, 'y') + "\nz", {std::string(3 * block, 'y'), "z"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "blocks.txt";
+        writeBytes(file, c.bytes);
+        const auto read = platform::readTextLines(file);
+        ASSERT_TRUE(read.ok) << c.what;
+        EXPECT_EQ(read.lines, c.expected) << c.what;
+    }
+}
+
+TEST_F(TextFileTest, ALineLimitRefusesTheFirstLineBeyondItEvenWithoutItsEnd) {
+    struct Case {
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"1\r\n2\r\n3\r\n", true}, {"1\n2\n3", true},         {"1\r\n2\r\n3\r\n\r\n", false},
+        {"1\n2\n3\nx", false},     {"1\r2\r3\r4\r\n", false},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "limit.txt";
+        writeBytes(file, c.bytes);
+        const auto read = platform::readTextLines(file, 3);
+        EXPECT_EQ(read.ok, c.ok) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(read.tooManyLines, !c.ok) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(read.lines.size(), c.ok ? 3u : 0u) << ::testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(TextFileTest, AnAllocationFailureWhileReadingFailsTheReadInsteadOfEndingTheProgram) {
+    struct Greedy final : platform::LineSink {
+        bool take(std::string_view, bool) override { throw std::bad_alloc(); }
+        void restart() override {}
+    } greedy;
+    const fs::path file = folder / "any.txt";
+    writeBytes(file, "a\r\n");
+    const auto read = platform::streamTextLines(file, greedy);
+    EXPECT_EQ(read.outcome, platform::TextReadOutcome::Failed);
+    EXPECT_NE(read.error.find("any.txt"), std::string::npos) << read.error;
+}
+
+TEST_F(TextFileTest, AWriteProtectedFileIsNotReplacedThoughItsFolderIsWritable) {
+    const fs::path file = folder / "protected.txt";
+    writeBytes(file, "old\r\n");
+    ::chmod(folder.c_str(), 0777);
+    for (const mode_t mode : {0444, 0666}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        platform::TextWriteResult result;
+        {
+            AsOrdinaryUser user;
+            result = platform::replaceTextFile(file, {"new"});
+        }
+        EXPECT_EQ(result.ok, mode == 0666) << std::oct << mode;
+        EXPECT_EQ(readBytes(file), mode == 0666 ? "new\r\n" : "old\r\n") << std::oct << mode;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"protected.txt"});
+    }
+}
+
+TEST_F(TextFileTest, ASaveRemovesTheSiblingsThatDeadSavesOfTheSameFileLeftBehind) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+
+    const fs::path file = folder / "quiz.txt";
+    writeBytes(file, "old\r\n");
+    const std::vector<std::string> kept = {
+        ".quiz.txt.tmp-" + alive + "-0-0",  // a save in flight
+        ".quiz.txt.tmp-" + dead + "-0-0x",  // not a name a save makes
+        ".other.txt.tmp-" + dead + "-0-0",  // another file's
+        "notes.txt",
+    };
+    for (const auto& name : kept) {
+        writeBytes(folder / name, "x");
+    }
+    writeBytes(folder / (".quiz.txt.tmp-" + dead + "-3-0"), "half a sa");
+    writeBytes(folder / (".quiz.txt.tmp-" + dead + "-12-1"), "");
+
+    ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok);
+    auto entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    auto expected = kept;
+    expected.push_back("quiz.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(readBytes(file), "new\r\n");
 }
 
 TEST(DecodeForDisplay, KeepsValidUtf8AndDecodesEverythingElseAsWindows1252) {

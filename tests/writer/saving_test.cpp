@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_ordinary_user.h"
+#include "tests/support/fed_fifo.h"
 #include "writer_fixture.h"
 
 namespace quizscribe::testing {
@@ -215,7 +217,9 @@ TEST_F(WriterTest, SaveAsksWithTheThreeButtonBoxAndBothDialogsAreOpenDialogsWith
 struct StopCase {
     const char* name;
     MessageResult reply;
-    enum class Dialog { None, Cancel, Existing, Missing, Folder } input, output;
+    // Huge: a million empty lines, fed as they are read; Protected: the
+    // existing file, made read-only in a folder open to all.
+    enum class Dialog { None, Cancel, Existing, Missing, Folder, Huge, Protected } input, output;
     std::vector<std::string> lastMessageHas;
 };
 
@@ -237,6 +241,9 @@ TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
     const std::string existingBytes = "Key=c\r\nUse=2\r\nC?\r\nc\r\n" + kClosing;
     writeBytes(existing, existingBytes);
     fs::create_directory(folder / "a folder");
+    constexpr std::size_t kHugeLines = 1000000;
+    std::optional<wadeway_test::FedFifo> huge;
+    std::optional<wadeway_test::AsOrdinaryUser> user;
 
     answerSave(c.reply);
     for (Dialog d : {c.input, c.output}) {
@@ -255,10 +262,26 @@ TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
             case Dialog::Folder:
                 answerFile(folder / "a folder");
                 break;
+            case Dialog::Huge:
+                huge.emplace(folder / "huge.txt", "\n", kHugeLines);
+                answerFile(huge->path());
+                break;
+            case Dialog::Protected:
+                ::chmod(existing.c_str(), 0444);
+                ::chmod(folder.c_str(), 0777);
+                answerFile(existing);
+                break;
         }
     }
 
+    if (c.input == Dialog::Protected || c.output == Dialog::Protected) {
+        user.emplace();  // root would write it whatever its mode
+    }
     form->btnFiles.click();
+    user.reset();
+    if (huge) {
+        EXPECT_LT(huge->fed(), kHugeLines / 2) << "the whole file was read before its lines were counted";
+    }
 
     for (const std::string& part : c.lastMessageHas) {
         EXPECT_NE(lastMessage().text.find(part), std::string::npos) << lastMessage().text;
@@ -309,7 +332,17 @@ INSTANTIATE_TEST_SUITE_P(
                  MessageResult::Yes,
                  D::Existing,
                  D::Folder,
-                 {"Could not write the file", "a folder", "HAS NOT BEEN SAVED"}}),
+                 {"Could not write the file", "a folder", "HAS NOT BEEN SAVED"}},
+        StopCase{"insert_of_a_million_empty_lines",
+                 MessageResult::Yes,
+                 D::Huge,
+                 D::None,
+                 {"Could not read the file", "huge.txt", "more than 131070 lines", "HAS NOT BEEN SAVED"}},
+        StopCase{"insert_into_a_write_protected_file",
+                 MessageResult::Yes,
+                 D::Existing,
+                 D::Protected,
+                 {"Could not write the file", "existing.txt", "HAS NOT BEEN SAVED"}}),
     [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WriterTest, CancelInTheFirstBoxShowsTheReturnedMessageAndAsksForNoFile) {
