@@ -1,10 +1,12 @@
-// How long the question file takes at its largest: a load of 32,767 lines,
-// the slowest lookup in it (the last key, with events let through before each
-// comparison), and the atomic save.
+// How long the question file takes at its largest: a load of 32,767 lines
+// (beside a plain getline loop into a vector of strings over the same file,
+// as the anchor to compare it with), the slowest lookup in it (the last key,
+// with events let through before each comparison), and the atomic save.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ class LargestFile {
   private:
     fs::path path_;
 };
+
+// The anchor: what the C++ library's line reading costs for the same file.
+void BM_GetlineIntoVectorAnchor(benchmark::State& state) {
+    const LargestFile file;
+    for (auto _ : state) {
+        std::ifstream in(file.path(), std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            lines.push_back(line);
+        }
+        if (lines.size() != wadeway::kMaxQuestionLines) {
+            state.SkipWithError("getline read a different number of lines");
+            break;
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wadeway::kMaxQuestionLines));
+}
+BENCHMARK(BM_GetlineIntoVectorAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestQuestionFile(benchmark::State& state) {
     const LargestFile file;

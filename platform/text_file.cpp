@@ -421,6 +421,14 @@ class LineCollector final : public LineSink {
     }
     std::vector<std::string> release() { return std::move(lines_); }
 
+    // Room for the lines of a file of `bytes` bytes at a guess of a short
+    // line's length, never more than the limit allows: the store is then
+    // made once instead of grown (and copied) step by step.
+    void expectBytes(std::uintmax_t bytes) {
+        constexpr std::uintmax_t kShortLine = 8;
+        lines_.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / kShortLine + 1, maxLines_)));
+    }
+
   private:
     std::size_t maxLines_;
     std::vector<std::string> lines_;
@@ -468,9 +476,9 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
     }
     try {
         LineSplitter splitter(sink);
-        std::vector<char> buffer(kTextReadBlock);
+        const auto buffer = std::make_unique_for_overwrite<char[]>(kTextReadBlock);
         for (;;) {
-            const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+            const ssize_t n = ::read(fd.get(), buffer.get(), kTextReadBlock);
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -482,7 +490,7 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
                 result.outcome = splitter.finish() ? TextReadOutcome::Read : TextReadOutcome::Refused;
                 return result;
             }
-            switch (splitter.feed({buffer.data(), static_cast<std::size_t>(n)})) {
+            switch (splitter.feed({buffer.get(), static_cast<std::size_t>(n)})) {
                 case LineSplitter::Step::Continue:
                     break;
                 case LineSplitter::Step::Refused:
@@ -508,6 +516,10 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
 TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxLines) {
     TextReadResult result;
     LineCollector collector(maxLines);
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) {
+        collector.expectBytes(size);
+    }
     auto streamed = streamTextLines(path, collector);
     switch (streamed.outcome) {
         case TextReadOutcome::Read:
@@ -516,7 +528,8 @@ TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxL
             break;
         case TextReadOutcome::Refused:
             result.tooManyLines = true;
-            result.error = "\"" + path.string() + "\" has more than " + std::to_string(maxLines) + " lines";
+            result.error.append("\"").append(path.string()).append("\" has more than ");
+            result.error.append(std::to_string(maxLines)).append(" lines");
             break;
         case TextReadOutcome::Failed:
             result.error = std::move(streamed.error);
