@@ -302,10 +302,9 @@ bool isValidUtf8(std::string_view s) {
 // Finds the line ends in a file's blocks and hands the lines to a sink. Until
 // the first CR LF, a lone LF ends a line too; should a CR LF follow one, every
 // line found so far may be wrong and the read starts again in the form with
-// CR LF. A refusal before that stands: a file whose limit is passed before its
-// first CR LF would, in that form, hold a line of more line feeds than the
-// limit allows lines, which is no file of ours either, and searching the rest
-// of a huge or endless file for a CR LF is what the limit is there to avoid.
+// CR LF. A refusal before that stands: the file has passed its limit in the
+// only form it has shown so far, and reading on through a huge or endless file
+// for a CR LF that might change that is what the limit is there to avoid.
 class LineSplitter {
   public:
     enum class Step { Continue, Refused, Restart };
