@@ -74,8 +74,9 @@ bool writeAll(int fd, const char* data, std::size_t size, int& err) {
 std::filesystem::path siblingFor(const std::filesystem::path& target, unsigned attempt) {
     static std::atomic<std::uint64_t> counter{0};
     const std::uint64_t n = counter.fetch_add(1);
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(n) + "-" + std::to_string(attempt);
+    std::string name = ".";
+    name.append(target.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
+    name.append("-").append(std::to_string(n)).append("-").append(std::to_string(attempt));
     return target.parent_path() / name;
 }
 
