@@ -1,93 +1,214 @@
 #include "platform/qt/help_viewer.h"
 
+#include <QAction>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QTextBrowser>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <fstream>
-#include <optional>
-#include <string>
-#include <system_error>
+#include <functional>
 
 #include "platform/qt/qt_conversions.h"
-#include "platform/text_file.h"
 
 namespace platform::qt {
 
 namespace {
 
-std::string lowered(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+constexpr char kScheme[] = "help";
+
+QString defaultTitle() {
+    return QCoreApplication::applicationName() + QStringLiteral(" Help");
 }
 
-std::string headOf(const std::filesystem::path& file, std::size_t bytes) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(bytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(bytes));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return head;
-}
-
-// Text or HTML, by what the file holds; nothing for a binary file.
-std::optional<HelpFormat> formatOf(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return std::nullopt;
-    }
-    const std::string head = headOf(file, 4096);
-    if (head.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string ext = lowered(file.extension().string());
-    const std::string text = lowered(head);
-    if (ext == ".html" || ext == ".htm" || text.find("<html") != std::string::npos ||
-        text.find("<!doctype html") != std::string::npos) {
-        return HelpFormat::Html;
-    }
-    return HelpFormat::PlainText;
-}
-
-// The entry of `folder` named `name`, letter case ignored.
-std::filesystem::path entryNamed(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path exact = folder / name;
-    if (std::filesystem::exists(exact, ec)) {
-        return exact;
-    }
-    const std::string wanted = lowered(name);
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (lowered(it->path().filename().string()) == wanted) {
-            return it->path();
-        }
-    }
-    return {};
+// The entry a help address names, without fragment or query.
+std::string entryOf(const QUrl& url) {
+    return url.path(QUrl::FullyDecoded).toStdString();
 }
 
 }  // namespace
 
-ShowableHelp findShowableHelp(const std::filesystem::path& file) {
-    if (const auto format = formatOf(file)) {
-        return {file, *format};
+// ------------------------------------------------------------------ the page
+
+HelpPage::HelpPage(const help::CompiledHelp& help, QWidget* parent) : QTextBrowser(parent), help_(help) {
+    setObjectName(QStringLiteral("helpPage"));
+    // Links are followed by the window, which keeps them inside the file.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+QVariant HelpPage::loadResource(int type, const QUrl& name) {
+    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    if (url.scheme() != QLatin1String(kScheme)) {
+        return {};
     }
-    const std::filesystem::path folder =
-        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    for (const char* ext : {".html", ".htm", ".txt"}) {
-        const std::filesystem::path sibling = entryNamed(folder, file.stem().string() + ext);
-        if (sibling.empty()) {
-            continue;
-        }
-        if (const auto format = formatOf(sibling)) {
-            return {sibling, *format};
-        }
+    const std::string entry = entryOf(url);
+    if (const auto bytes = help_.read(entry)) {
+        return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    }
+    if (type == QTextDocument::HtmlResource) {
+        return QStringLiteral("<p>This page is not in the help file: %1</p>")
+            .arg(QString::fromStdString(entry).toHtmlEscaped());
     }
     return {};
 }
+
+// ---------------------------------------------------------------- the window
+
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("helpViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(defaultTitle());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    back_ = tools->addAction(QStringLiteral("Back"));
+    back_->setShortcut(QKeySequence::Back);
+    forward_ = tools->addAction(QStringLiteral("Forward"));
+    forward_->setShortcut(QKeySequence::Forward);
+    home_ = tools->addAction(QStringLiteral("Contents"));
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    layout->addWidget(tools);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    contents_ = new QTreeWidget(splitter_);
+    contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setHeaderHidden(true);
+    contents_->setColumnCount(1);
+    page_ = new HelpPage(help_, splitter_);
+    splitter_->addWidget(contents_);
+    splitter_->addWidget(page_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({300, 640});
+    layout->addWidget(splitter_, 1);
+
+    connect(back_, &QAction::triggered, page_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, page_, &QTextBrowser::forward);
+    connect(home_, &QAction::triggered, this, [this] { goHome(); });
+    connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+    connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
+    connect(page_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { markCurrentInContents(url); });
+    // A click, or Enter on the keyboard, opens the line's page.
+    const auto open = [this](QTreeWidgetItem* item) {
+        if (item != nullptr && item->data(0, Qt::UserRole).isValid()) {
+            follow(item->data(0, Qt::UserRole).toUrl());
+        }
+    };
+    connect(contents_, &QTreeWidget::itemClicked, this, open);
+    connect(contents_, &QTreeWidget::itemActivated, this, open);
+}
+
+QUrl HelpWindow::urlOf(const std::string& entry) {
+    QUrl url;
+    url.setScheme(QLatin1String(kScheme));
+    const QString text = QString::fromStdString(entry);
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    QString path = hash < 0 ? text : text.left(hash);
+    if (!path.startsWith(QLatin1Char('/'))) {
+        path.prepend(QLatin1Char('/'));
+    }
+    url.setPath(path);
+    if (hash >= 0) {
+        url.setFragment(text.mid(hash + 1));
+    }
+    return url;
+}
+
+void HelpWindow::load(const std::filesystem::path& file) {
+    file_ = file;
+    help_ = help::CompiledHelp::open(file);
+    page_->clear();
+    page_->clearHistory();
+    fillContents();
+    if (!help_.ok()) {
+        showProblem(toQString(help_.error()));
+        return;
+    }
+    if (help_.defaultTopic().empty()) {
+        showProblem(QStringLiteral("It holds no page to show."));
+        return;
+    }
+    setWindowTitle(help_.title().empty() ? defaultTitle() : toQString(help_.title()));
+    home_->setEnabled(true);
+    goHome();
+}
+
+void HelpWindow::goHome() {
+    if (help_.ok() && !help_.defaultTopic().empty()) {
+        follow(urlOf(help_.defaultTopic()));
+    }
+}
+
+void HelpWindow::follow(const QUrl& url) {
+    if (url.scheme() == QLatin1String(kScheme)) {
+        page_->setSource(url, QTextDocument::HtmlResource);
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void HelpWindow::showProblem(const QString& reason) {
+    setWindowTitle(defaultTitle());
+    home_->setEnabled(false);
+    const QString path = QString::fromStdString(file_.string());
+    page_->setHtml(QStringLiteral("<h2>Help cannot be shown</h2>"
+                                  "<p>The help file could not be opened:</p>"
+                                  "<p><b>%1</b></p><p>%2</p>"
+                                  "<p>The program goes on as before. A help file that is missing is "
+                                  "put back from the installed files the next time the program "
+                                  "starts.</p>")
+                       .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
+}
+
+void HelpWindow::fillContents() {
+    contents_->clear();
+    const std::function<void(const std::vector<help::SitemapEntry>&, QTreeWidgetItem*)> add =
+        [&](const std::vector<help::SitemapEntry>& entries, QTreeWidgetItem* parent) {
+            for (const auto& entry : entries) {
+                auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(contents_);
+                item->setText(0, toQString(entry.name.empty() ? entry.local : entry.name));
+                item->setToolTip(0, item->text(0));  // a long line is cut off at the tree's edge
+                if (!entry.local.empty()) {
+                    item->setData(0, Qt::UserRole, urlOf(entry.local));
+                }
+                add(entry.children, item);
+            }
+        };
+    add(help_.contents(), nullptr);
+    contents_->expandAll();
+    contents_->setVisible(contents_->topLevelItemCount() > 0);
+}
+
+void HelpWindow::markCurrentInContents(const QUrl& url) {
+    const QString wanted = url.path().toLower();
+    const QSignalBlocker quiet(contents_);
+    for (QTreeWidgetItemIterator it(contents_); *it != nullptr; ++it) {
+        const QUrl itemUrl = (*it)->data(0, Qt::UserRole).toUrl();
+        if (itemUrl.isValid() && itemUrl.path().toLower() == wanted) {
+            contents_->setCurrentItem(*it);
+            return;
+        }
+    }
+    contents_->setCurrentItem(nullptr);
+}
+
+// ---------------------------------------------------------------- the service
 
 HelpViewer::HelpViewer() = default;
 
@@ -97,48 +218,19 @@ HelpViewer::~HelpViewer() {
 
 void HelpViewer::close() {
     delete window_.data();
-    browser_ = nullptr;
 }
 
 void HelpViewer::show(const std::filesystem::path& file, QWidget* owner) {
-    const ShowableHelp help = findShowableHelp(file);
-    if (help.file.empty()) {
-        QMessageBox box(
-            QMessageBox::Warning, QCoreApplication::applicationName(),
-            QStringLiteral("Cannot open the help file\n%1").arg(QString::fromStdString(file.string())),
-            QMessageBox::Ok, owner);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        return;
-    }
     if (window_.isNull()) {
-        window_ = new QWidget(nullptr, Qt::Window);
-        window_->setObjectName(QStringLiteral("helpViewer"));
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-        auto* layout = new QVBoxLayout(window_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        browser_ = new QTextBrowser(window_);
-        browser_->setOpenExternalLinks(true);
-        layout->addWidget(browser_);
-        window_->resize(720, 560);
+        window_ = new HelpWindow(owner);
+        window_->resize(960, 680);
+        window_->load(file);
+    } else if (window_->file() != file || !window_->readable()) {
+        // Another file, or one that could not be read before and may be fixed by now.
+        window_->load(file);
     }
-    const QString path = QString::fromStdString(help.file.string());
-    browser_->setSearchPaths({QString::fromStdString(help.file.parent_path().string())});
-    if (help.format == HelpFormat::Html) {
-        browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
-    } else {
-        const TextReadResult read = readTextLines(help.file);
-        std::string text;
-        for (const std::string& line : read.lines) {
-            text += decodeForDisplay(line);
-            text += '\n';
-        }
-        browser_->setPlainText(toQString(text));
-    }
-    const QString title = browser_->documentTitle();
-    window_->setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() + QStringLiteral(" Help")
-                                            : title);
     window_->show();
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->raise();
     window_->activateWindow();
 }

@@ -1,28 +1,71 @@
 #pragma once
 
 #include <QPointer>
+#include <QTextBrowser>
 #include <QWidget>
 #include <filesystem>
 
-class QTextBrowser;
+#include "platform/help/compiled_help.h"
+
+class QAction;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform::qt {
 
-enum class HelpFormat { Html, PlainText };
+// The page side of the help window: a browser whose pages, pictures and style
+// sheets come out of the compiled help file, never from disk or the network.
+// Addresses inside the file are "help:/path/page.htm".
+class HelpPage final : public QTextBrowser {
+    Q_OBJECT
+  public:
+    HelpPage(const help::CompiledHelp& help, QWidget* parent);
+    QVariant loadResource(int type, const QUrl& name) override;
 
-struct ShowableHelp {
-    std::filesystem::path file;  // empty when there is nothing to show
-    HelpFormat format = HelpFormat::Html;
+  private:
+    const help::CompiledHelp& help_;
 };
 
-// What can be shown for a help file: the file itself when it holds HTML or
-// plain text, or else a sibling with its base name and the extension .html,
-// .htm or .txt (in that order, letter case ignored). A compiled help file,
-// which only its own viewer could read, counts as not there.
-ShowableHelp findShowableHelp(const std::filesystem::path& file);
+// The help window: the table of contents as a tree beside the page, with
+// Back, Forward and Contents (the default page) above. A file that cannot be
+// read is named in the window, with the reason, instead of a page.
+class HelpWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HelpWindow(QWidget* owner);
 
-// The help viewer: one window, reused, that shows a help page. It belongs to
-// the platform and closes with it.
+    // Opens `file` and shows its default page.
+    void load(const std::filesystem::path& file);
+    // Shows the entry at `url` ("help:/..."); a link out of the file opens in
+    // the desktop's own program when it is a web or mail address.
+    void follow(const QUrl& url);
+
+    const std::filesystem::path& file() const { return file_; }
+    bool readable() const { return help_.ok(); }
+    HelpPage* page() const { return page_; }
+    QTreeWidget* contents() const { return contents_; }
+
+    static QUrl urlOf(const std::string& entry);
+
+  private:
+    void showProblem(const QString& reason);
+    void fillContents();
+    void markCurrentInContents(const QUrl& url);
+    void goHome();
+
+    help::CompiledHelp help_ = help::CompiledHelp::fromBytes({});
+    std::filesystem::path file_;
+    QSplitter* splitter_ = nullptr;
+    QTreeWidget* contents_ = nullptr;
+    HelpPage* page_ = nullptr;
+    QAction* back_ = nullptr;
+    QAction* forward_ = nullptr;
+    QAction* home_ = nullptr;
+};
+
+// The platform's help service: one help window, reused and brought to the
+// front by every request. It belongs to its owner window and closes with it.
 class HelpViewer {
   public:
     HelpViewer();
@@ -30,17 +73,16 @@ class HelpViewer {
     HelpViewer(const HelpViewer&) = delete;
     HelpViewer& operator=(const HelpViewer&) = delete;
 
-    // Shows the help for `file` (a path on this machine) and brings the viewer
-    // to the front; when there is nothing to show, says so in a message box
-    // that names the file.
+    // Shows `file` (a path on this machine) on its default page and brings
+    // the window to the front. A window already showing the same readable
+    // file is only brought to the front, keeping the reader's place.
     void show(const std::filesystem::path& file, QWidget* owner);
     void close();
 
-    QWidget* window() const { return window_; }
+    HelpWindow* window() const { return window_; }
 
   private:
-    QPointer<QWidget> window_;
-    QTextBrowser* browser_ = nullptr;
+    QPointer<HelpWindow> window_;
 };
 
 }  // namespace platform::qt

@@ -175,7 +175,8 @@ std::unique_ptr<WaveDevice> QtPlatform::createWaveDevice(const std::string& play
 }
 
 void QtPlatform::showHelp(Window* owner, const std::string& file, int /*command*/, std::intptr_t /*data*/) {
-    // Every command shows the file's first page: the viewer has no topics to go to.
+    // The game only ever asks for the file's default page (command 0), which is
+    // what the viewer opens on.
     WindowWidget* ownerWidget = owner != nullptr ? widgetOf(*owner) : nullptr;
     help_->show(folder_.resolve(file), ownerWidget != nullptr ? ownerWidget : dialogParent());
 }

@@ -15,7 +15,6 @@
 
 #include "platform/program_folder.h"
 #include "platform/qt/command_line.h"
-#include "platform/qt/help_viewer.h"
 #include "platform/qt/open_dialog.h"
 #include "platform/qt/program_starter.h"
 #include "platform/qt/qt_conversions.h"
@@ -163,33 +162,6 @@ TEST(OpenDialogFolderTest, AFixedProgramPathOpensInsideTheProgramFolderElseAtHom
     EXPECT_EQ(initialFolder(R"(c:\program files\wadeway\nowhere)", folder),
               fs::path(QDir::homePath().toStdString()));
     EXPECT_EQ(initialFolder("", folder), fs::path(QDir::homePath().toStdString()));
-}
-
-// ------------------------------------------------------------ help viewer
-
-TEST(FindShowableHelpTest, ACompiledHelpFileIsStoodInForByAnHtmlOrTextSibling) {
-    TempFolder root;
-    const fs::path chm = root.write("Help Files/Help.chm", std::string("ITSF\x03\0\0\0", 8));
-    const fs::path html = root.write("Help Files/HELP.HTM", "<html><body>Rules</body></html>");
-
-    const ShowableHelp found = findShowableHelp(chm);
-
-    EXPECT_EQ(found.file, html);
-    EXPECT_EQ(found.format, HelpFormat::Html);
-}
-
-TEST(FindShowableHelpTest, TheFileItselfWhenItHoldsTextAndNothingWhenNoneIsThere) {
-    TempFolder root;
-    const fs::path disguised = root.write("a/Help.chm", "<!DOCTYPE html><title>Help</title>");
-    const fs::path text = root.write("b/Help.txt", "Plain words.\r\n");
-    root.write("c/Help.chm", std::string("ITSF\0", 5));
-
-    EXPECT_EQ(findShowableHelp(disguised).file, disguised);
-    EXPECT_EQ(findShowableHelp(disguised).format, HelpFormat::Html);
-    EXPECT_EQ(findShowableHelp(root.path() / "b/Help.chm").file, text);
-    EXPECT_EQ(findShowableHelp(root.path() / "b/Help.chm").format, HelpFormat::PlainText);
-    EXPECT_TRUE(findShowableHelp(root.path() / "c/Help.chm").file.empty());
-    EXPECT_TRUE(findShowableHelp(root.path() / "missing/Help.chm").file.empty());
 }
 
 // ------------------------------------------------------------ conversions
