@@ -94,6 +94,13 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
 // UTF-8, decoded from Windows-1252 otherwise.
 std::string decodeForDisplay(std::string_view bytes);
 
+// `s` with the letters A to Z made small and every other byte as it stands:
+// for names and markup inside files, not for what a teacher wrote.
+std::string lowerAscii(std::string_view s);
+
+// Appends the UTF-8 bytes of one character (at most U+10FFFF, no surrogate).
+void appendUtf8(std::string& out, char32_t c);
+
 // Bytes for a file from typed text (UTF-8): Windows-1252 where every
 // character fits, UTF-8 as it stands where one does not, so nothing is lost.
 std::string encodeForFile(std::string_view utf8);

@@ -12,20 +12,14 @@
 #include <map>
 #include <system_error>
 
+#include "platform/text_file.h"
+
 namespace platform::help {
 
 namespace {
 
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && lowered(s.substr(s.size() - tail.size())) == tail;
+    return s.size() >= tail.size() && lowerAscii(s.substr(s.size() - tail.size())) == tail;
 }
 
 bool isPage(std::string_view name) {
@@ -254,7 +248,7 @@ CompiledHelp CompiledHelp::fromBytes(std::string bytes) {
     for (mschmd_file* list : {a.header->sysfiles, a.header->files}) {
         for (mschmd_file* f = list; f != nullptr; f = f->next) {
             if (f->filename != nullptr) {
-                a.byName.emplace(lowered(f->filename), f);
+                a.byName.emplace(lowerAscii(f->filename), f);
             }
         }
     }
@@ -282,7 +276,7 @@ std::optional<std::string> CompiledHelp::read(std::string_view name) const {
     if (!archive_ || archive_->header == nullptr || name.empty()) {
         return std::nullopt;
     }
-    std::string key = lowered(name);
+    std::string key = lowerAscii(name);
     if (key.front() != '/') {
         key.insert(key.begin(), '/');
     }
@@ -340,7 +334,7 @@ void CompiledHelp::chooseDefaultTopic() {
         if (defaultTopic_.front() != '/') {
             defaultTopic_.insert(defaultTopic_.begin(), '/');
         }
-        if (archive_->byName.count(lowered(defaultTopic_.substr(0, defaultTopic_.find('#')))) != 0) {
+        if (archive_->byName.count(lowerAscii(defaultTopic_.substr(0, defaultTopic_.find('#')))) != 0) {
             return;
         }
     }
@@ -361,7 +355,7 @@ void CompiledHelp::chooseDefaultTopic() {
 
 void CompiledHelp::readContents() {
     std::string name = contentsFile_;
-    if (name.empty() || archive_->byName.count(lowered(name.front() == '/' ? name : "/" + name)) == 0) {
+    if (name.empty() || archive_->byName.count(lowerAscii(name.front() == '/' ? name : "/" + name)) == 0) {
         name.clear();
         for (const std::string& entry : entryNames()) {
             if (endsWith(entry, ".hhc")) {

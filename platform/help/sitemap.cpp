@@ -17,35 +17,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The character a reference such as "amp", "#38" or "#x26" stands for.
 std::optional<std::uint32_t> referenced(std::string_view ref) {
     if (ref.size() > 1 && ref[0] == '#') {
@@ -71,7 +42,7 @@ std::optional<std::uint32_t> referenced(std::string_view ref) {
         std::string_view name;
         std::uint32_t cp;
     } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
-    const std::string name = lowered(ref);
+    const std::string name = lowerAscii(ref);
     for (const auto& n : kNamed) {
         if (name == n.name) {
             return n.cp;
@@ -90,7 +61,9 @@ std::string decodeText(std::string_view raw) {
             const std::size_t semi = text.find(';', i + 1);
             if (semi != std::string::npos && semi - i <= 10) {
                 if (const auto cp = referenced(std::string_view(text).substr(i + 1, semi - i - 1))) {
-                    appendUtf8(out, *cp);
+                    // A reference to nothing, a surrogate or past Unicode shows as U+FFFD.
+                    const bool valid = *cp != 0 && *cp <= 0x10FFFF && (*cp < 0xD800 || *cp > 0xDFFF);
+                    appendUtf8(out, valid ? static_cast<char32_t>(*cp) : U'\uFFFD');
                     i = semi;
                     continue;
                 }
@@ -123,7 +96,7 @@ Tag readTag(std::string_view html, std::size_t& pos) {
     while (i < html.size() && !isSpace(html[i]) && html[i] != '>') {
         ++i;
     }
-    tag.name = lowered(html.substr(nameStart, i - nameStart));
+    tag.name = lowerAscii(html.substr(nameStart, i - nameStart));
     while (i < html.size() && html[i] != '>') {
         while (i < html.size() && (isSpace(html[i]) || html[i] == '/')) {
             ++i;
@@ -132,7 +105,7 @@ Tag readTag(std::string_view html, std::size_t& pos) {
         while (i < html.size() && !isSpace(html[i]) && html[i] != '=' && html[i] != '>') {
             ++i;
         }
-        std::string key = lowered(html.substr(keyStart, i - keyStart));
+        std::string key = lowerAscii(html.substr(keyStart, i - keyStart));
         while (i < html.size() && isSpace(html[i])) {
             ++i;
         }
@@ -201,14 +174,14 @@ std::vector<SitemapEntry> parseSitemap(std::string_view html) {
             }
         } else if (tag.name == "object") {
             const auto type = tag.attribute("type");
-            if (type && lowered(*type) == "text/sitemap") {
+            if (type && lowerAscii(*type) == "text/sitemap") {
                 item.emplace();
             }
         } else if (tag.name == "param" && item) {
             const auto key = tag.attribute("name");
             const auto value = tag.attribute("value");
             if (key && value) {
-                const std::string which = lowered(*key);
+                const std::string which = lowerAscii(*key);
                 if (which == "name" && item->name.empty()) {
                     item->name = decodeText(*value);
                 } else if (which == "local" && item->local.empty()) {
