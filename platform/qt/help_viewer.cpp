@@ -44,7 +44,9 @@ HelpPage::HelpPage(const help::CompiledHelp& help, QWidget* parent) : QTextBrows
 QVariant HelpPage::loadResource(int type, const QUrl& name) {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     if (url.scheme() != QLatin1String(kScheme)) {
-        return {};
+        // Empty, not null: on a null answer the document would read the file
+        // from disk itself, and a help page has no business with the disk.
+        return QByteArray("", 0);
     }
     const std::string entry = entryOf(url);
     if (const auto bytes = help_.read(entry)) {

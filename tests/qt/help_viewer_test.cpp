@@ -129,10 +129,12 @@ TEST_F(HelpViewerTest, ALinkOutOfTheFileOrToAMissingPageStaysInTheWindow) {
 
     w->follow(QUrl(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(w->page()->source(), helpUrl("/index.htm"));
-    EXPECT_FALSE(
-        w->page()
-            ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
-            .isValid());
+    // A picture on disk is not shown, even when a page names it.
+    const QUrl onDisk = QUrl::fromLocalFile(QString::fromStdString(
+        (fs::path(WADEWAY_SOURCE_DIR) / "tools" / "help" / "pictures" / "board.png").string()));
+    const QVariant picture = w->page()->document()->resource(QTextDocument::ImageResource, onDisk);
+    EXPECT_TRUE(picture.value<QPixmap>().isNull());
+    EXPECT_TRUE(picture.toByteArray().isEmpty());
 
     w->follow(helpUrl("/no-such-page.htm"));
     EXPECT_TRUE(w->page()->toPlainText().contains(QStringLiteral("This page is not in the help file")));
