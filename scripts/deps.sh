@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the
-# suite. As root it runs apt-get; otherwise it prints the apt-get line and stops.
+# Installs what a fresh Debian 12 machine lacks to build, run, test and
+# package the suite. As root it runs apt-get; as a normal user it runs it
+# through sudo where sudo exists, and otherwise prints the apt-get line to run
+# as root and stops.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils sox
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
@@ -24,12 +27,16 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  echo "These packages are missing. Install them as root, then run this again:"
-  echo "  apt-get update && apt-get install -y ${missing[*]}"
-  exit 1
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These packages are missing. Install them as root, then run this again:"
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing the missing packages with sudo: ${missing[*]}"
+  as_root=(sudo)
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
