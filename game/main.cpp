@@ -1,6 +1,7 @@
 // The game program: wires the game's windows to the Qt platform.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Wadeway");
+    // The installed menu entry and its icon name the window for the desktop's
+    // task bar and window list.
+    app.setDesktopFileName("wadeway");
+    app.setWindowIcon(QIcon::fromTheme("wadeway"));
 
     // The board is laid out for a 1024 x 768 screen. On a larger one (a
     // projector) every window of the game is drawn larger by one factor, so

@@ -1,6 +1,7 @@
 // Quizscribe: the question-file writer on Qt. Wires the platform, the program
 // folder and the entry window together, then runs the event loop.
 #include <QApplication>
+#include <QIcon>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,10 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName("Quizscribe");
+    // The installed menu entry and its icon name the window for the desktop's
+    // task bar and window list.
+    app.setDesktopFileName("quizscribe");
+    app.setWindowIcon(QIcon::fromTheme("quizscribe"));
     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
     folder.fillFrom(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
