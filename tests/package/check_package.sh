@@ -4,13 +4,14 @@
 # where the manifest beside the programs points, every default of data/, the
 # menu entries and icons, the licence and changelog, and control fields whose
 # dependencies came from the built binaries.
-# Usage: check_package.sh <build folder> <source folder> <library folder> <version>
+# Usage: check_package.sh <build folder> <source folder> <library folder> <version> [cpack]
 set -euo pipefail
 
 build=$1
 source=$2
 libdir=$3     # the control library's folder, relative to the prefix
 version=$4
+cpack=${5:-cpack}
 
 work=$build/package-check
 rm -rf "$work"
@@ -21,7 +22,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   echo "FAIL: cpack could not make the package" >&2
   exit 1
