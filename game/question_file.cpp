@@ -4,34 +4,12 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
+#include "platform/text_compare.h"
 #include "platform/text_file.h"
 
 namespace wadeway {
 
 namespace {
-
-// Lower case of one Windows-1252 byte: A-Z, the accented capitals
-// 0xC0-0xDE (less the multiplication sign) and the four capitals of
-// 0x80-0x9F. Two valid UTF-8 texts never become equal through it.
-unsigned char foldCase(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return static_cast<unsigned char>(c + 0x20);
-    }
-    switch (c) {
-        case 0x8A:  // Š
-        case 0x8C:  // Œ
-        case 0x8E:  // Ž
-            return static_cast<unsigned char>(c + 0x10);
-        case 0x9F:  // Ÿ
-            return 0xFF;
-        default:
-            return c;
-    }
-}
-
-bool startsWithIgnoringCase(std::string_view line, std::string_view prefix) {
-    return line.size() >= prefix.size() && equalsIgnoringCase(line.substr(0, prefix.size()), prefix);
-}
 
 // A line that marks structure, never a question or an answer.
 bool isStructureLine(std::string_view line) {
@@ -41,22 +19,14 @@ bool isStructureLine(std::string_view line) {
 }  // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return platform::equalsIgnoringCase(a, b);
 }
 
 bool isKeyLine(std::string_view line) {
-    return startsWithIgnoringCase(line, "key=");
+    return platform::startsWithIgnoringCase(line, "key=");
 }
 bool isUsageLine(std::string_view line) {
-    return startsWithIgnoringCase(line, "use=");
+    return platform::startsWithIgnoringCase(line, "use=");
 }
 bool isEndLine(std::string_view line) {
     return equalsIgnoringCase(line, kEndLine);

@@ -19,8 +19,8 @@ inline constexpr const char* kNoQuestion = "No questions for this stone ";
 inline constexpr const char* kEndLine = "[EndOfFile]";
 inline constexpr const char* kTrailerLine = "(Please do not delete the line above [EndOfFile])";
 
-// Letter case is ignored as the file's code page knows it (Windows-1252: the
-// accented capitals too).
+// Letter case is ignored by the platform's one rule: each line decoded as it
+// is shown (UTF-8 where valid, Windows-1252 otherwise), then case folded.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // "key=" in any letter case at the start of the line.
 bool isKeyLine(std::string_view line);

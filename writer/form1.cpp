@@ -229,6 +229,16 @@ void Form1::btnStore_Click() {
                               platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         return;
     }
+    Entry entry{platform::encodeForFile(Text4.text()), platform::encodeForFile(Text1.text()),
+                platform::encodeForFile(Text2.text())};
+    // Text that the file would read as structure is refused here, with the
+    // typed text kept for mending: once written, it would cut the file short
+    // for the game and for every later Insert.
+    if (const std::string problem = entryProblem(entry); !problem.empty()) {
+        platform_.messageBox(
+            {problem, "Data entry", platform::MessageButtons::Ok, platform::MessageIcon::Stop});
+        return;
+    }
     if (EntryCount >= kMaxEntries) {
         platform_.messageBox({"The list is full: it holds " + std::to_string(kMaxEntries) +
                                   " entries, the most it can take.\r\nSave your data to start a new list.",
@@ -237,9 +247,9 @@ void Form1::btnStore_Click() {
         return;
     }
     ++EntryCount;
-    growInto(EntryKeys, EntryCount, platform::encodeForFile(Text4.text()));
-    growInto(EntryQuestions, EntryCount, platform::encodeForFile(Text1.text()));
-    growInto(EntryAnswers, EntryCount, platform::encodeForFile(Text2.text()));
+    growInto(EntryKeys, EntryCount, std::move(entry.key));
+    growInto(EntryQuestions, EntryCount, std::move(entry.question));
+    growInto(EntryAnswers, EntryCount, std::move(entry.answer));
     // Emptying the answer box is a change of it, which arms the reminder;
     // it is disarmed again after, so the next question types in silence.
     DingArmed = false;

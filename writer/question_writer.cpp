@@ -5,22 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/text_file.h"
+#include "platform/text_compare.h"
 
 namespace quizscribe {
 
 namespace {
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
-// Valid UTF-8 (what decodeForDisplay hands back) to wide characters, which
+// Valid UTF-8 (what foldCase hands back) to wide characters, which
 // are UTF-32 code points on this platform.
 std::wstring widen(std::string_view utf8) {
     std::wstring out;
@@ -71,30 +62,35 @@ std::locale KeyOrder::userLocale() {
     }
 }
 
-std::wstring KeyOrder::sortKey(std::string_view keyBytes) const {
+KeyOrder::SortKey KeyOrder::sortKey(std::string_view keyBytes) const {
     if (keyBytes.empty()) {
         return {};
     }
-    std::wstring text = widen(platform::decodeForDisplay(keyBytes));
-    const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale_);
-    ctype.tolower(text.data(), text.data() + text.size());
+    SortKey key;
+    key.folded = platform::foldCase(keyBytes);
+    const std::wstring text = widen(key.folded);
     const auto& collate = std::use_facet<std::collate<wchar_t>>(locale_);
     // The leading mark keeps every non-empty key after the empty one, even
     // where a locale gives a key of ignorable characters no weight at all.
-    return L'\x1' + collate.transform(text.data(), text.data() + text.size());
+    key.collation = L'\x1' + collate.transform(text.data(), text.data() + text.size());
+    return key;
 }
 
 bool isEndLine(std::string_view line) {
-    return equalsIgnoringCase(line, kEndLine);
+    return platform::equalsIgnoringCase(line, kEndLine);
 }
 
 bool isKeyLine(std::string_view line) {
-    return line.size() >= 4 && equalsIgnoringCase(line.substr(0, 4), "key=");
+    return platform::startsWithIgnoringCase(line, "key=");
+}
+
+bool isUsageLine(std::string_view line) {
+    return platform::startsWithIgnoringCase(line, "use=");
 }
 
 void sortEntries(std::vector<std::string>& keys, std::vector<std::string>& questions,
                  std::vector<std::string>& answers, const KeyOrder& order) {
-    std::vector<std::wstring> sortKeys;
+    std::vector<KeyOrder::SortKey> sortKeys;
     sortKeys.reserve(keys.size());
     for (const std::string& key : keys) {
         sortKeys.push_back(order.sortKey(key));
@@ -137,25 +133,24 @@ std::vector<std::string> questionFileLines(const std::vector<std::string>& keys,
 }
 
 std::vector<Entry> entriesOfFile(const std::vector<std::string>& lines, const std::string& keyBefore) {
-    const auto endOfData =
-        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return isEndLine(l); });
-    const auto end = static_cast<std::size_t>(endOfData - lines.begin());
-
     std::vector<Entry> entries;
     std::string currentKey = keyBefore;
     std::size_t next = 0;
     bool cut = false;
     // The next line of the group, or an empty text where the file ends early.
     auto take = [&](std::string& into) {
-        if (next < end) {
+        if (next < lines.size()) {
             into = lines[next++];
         } else {
             cut = true;
         }
     };
-    while (next < end) {
-        Entry entry;
+    while (next < lines.size()) {
         const std::string& line = lines[next++];
+        if (isEndLine(line)) {
+            break;
+        }
+        Entry entry;
         if (isKeyLine(line)) {
             entry.key = line.substr(4);
             std::string usage;
@@ -173,6 +168,41 @@ std::vector<Entry> entriesOfFile(const std::vector<std::string>& lines, const st
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::string entryProblem(const Entry& entry) {
+    struct Text {
+        const char* name;
+        const std::string& bytes;
+        bool isLineOfGroup;  // a question or answer line, which must not read as structure
+    };
+    const Text texts[] = {
+        {"key", entry.key, false},
+        {"question", entry.question, true},
+        {"answer", entry.answer, true},
+    };
+    for (const Text& text : texts) {
+        const std::string subject = std::string("The ") + text.name;
+        if (text.bytes.find_first_of("\r\n") != std::string::npos) {
+            return subject + " must be one line: a line break would split the entry in the question file.";
+        }
+        if (!text.isLineOfGroup) {
+            continue;
+        }
+        if (isEndLine(text.bytes)) {
+            return subject +
+                   " cannot be \"[EndOfFile]\": the game would read it as the end of the question file.";
+        }
+        if (isKeyLine(text.bytes)) {
+            return subject + " cannot begin with \"Key=\": the game would read it as the start of a new key.";
+        }
+        if (isUsageLine(text.bytes)) {
+            return subject +
+                   " cannot begin with \"Use=\": the game would read it as a usage count and reset it to "
+                   "\"Use=1\".";
+        }
+    }
+    return {};
 }
 
 }  // namespace quizscribe

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <locale>
@@ -25,10 +26,13 @@ struct Entry {
 
 // The order in which keys are written: ascending in the text order of a
 // locale, without regard to letter case. Keys are bytes (Windows-1252 or
-// UTF-8), so each is decoded to text first, folded to small letters with the
-// locale's character classes and turned into the locale's collation key; two
-// keys then compare as their collation keys do. Holding no Qt, this is what
-// keeps the writer's order the same on every backend.
+// UTF-8): each is folded by the platform's one case rule, which decodes it
+// first, and turned into the locale's collation key. Keys that the game takes
+// for the same key (equal when folded) get equal sort keys, so the stable
+// sort keeps them together in typed order; keys it tells apart never tie,
+// even where the locale's collation gives them equal weights, so the entries
+// of two keys are never interleaved. Holding no Qt, this is what keeps the
+// writer's order the same on every backend.
 class KeyOrder {
   public:
     explicit KeyOrder(const std::locale& locale);
@@ -37,9 +41,16 @@ class KeyOrder {
     // environment names a locale this machine does not have.
     static std::locale userLocale();
 
-    // A key whose plain order is the order of the keys. The empty key gets
-    // the empty sort key, so it sorts before every other.
-    std::wstring sortKey(std::string_view keyBytes) const;
+    // The locale's collation key of the folded text, then the folded text
+    // itself. The empty key gets the empty sort key, so it sorts before every
+    // other.
+    struct SortKey {
+        std::wstring collation;
+        std::string folded;
+        friend auto operator<=>(const SortKey&, const SortKey&) = default;
+        friend bool operator==(const SortKey&, const SortKey&) = default;
+    };
+    SortKey sortKey(std::string_view keyBytes) const;
     bool less(std::string_view a, std::string_view b) const { return sortKey(a) < sortKey(b); }
 
   private:
@@ -50,6 +61,8 @@ class KeyOrder {
 bool isEndLine(std::string_view line);
 // True when `line` begins with "key=" in any letter case.
 bool isKeyLine(std::string_view line);
+// True when `line` begins with "use=" in any letter case.
+bool isUsageLine(std::string_view line);
 
 // Sorts slots 0 to size - 1 of the three parallel lists together by key,
 // stably, so entries whose keys compare equal keep their relative order.
@@ -66,12 +79,21 @@ std::vector<std::string> questionFileLines(const std::vector<std::string>& keys,
                                            const std::vector<std::string>& answers);
 
 // The entries of an existing question file, in file order, for adding to the
-// list. Reading stops at the first "[EndOfFile]" line (any case). Usage lines
-// are dropped. A question line that is not a key line belongs to the key of
-// the entry before it, which for the first line is `keyBefore` (the last
-// entry of the list). A file that ends inside a group gives empty texts for
-// the missing lines, and an entry cut off with neither question nor answer
-// is left out.
+// list. Reading stops at the first "[EndOfFile]" line (any case) that stands
+// where an entry would start; inside a group, as its usage line, question or
+// answer, such a line is read as the group's text. Usage lines are dropped. A
+// question line that is not a key line belongs to the key of the entry before
+// it, which for the first line is `keyBefore` (the last entry of the list). A
+// file that ends inside a group gives empty texts for the missing lines, and
+// an entry cut off with neither question nor answer is left out.
 std::vector<Entry> entriesOfFile(const std::vector<std::string>& lines, const std::string& keyBefore);
+
+// Why a typed entry cannot be written as it stands, or an empty text when it
+// can. Each of its texts must stay one line of the file, and a question or an
+// answer must not read as structure: "[EndOfFile]" would end the file, a
+// line beginning with "Key=" would start a new key, and one beginning with
+// "Use=" would be taken for a usage line, which the game resets to "Use=1".
+// The texts are the bytes the file would get.
+std::string entryProblem(const Entry& entry);
 
 }  // namespace quizscribe

@@ -1,18 +1,12 @@
 #include "platform/component/component_property_bag.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text_compare.h"
 
 namespace platform::com {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // A font goes in and out of the bag as a value.
 Variant detached(const Variant& value) {
@@ -34,13 +28,13 @@ MemoryPropertyBag::MemoryPropertyBag(std::vector<std::pair<std::string, Variant>
 
 std::vector<std::pair<std::string, Variant>>::iterator MemoryPropertyBag::find(std::string_view name) {
     return std::find_if(entries_.begin(), entries_.end(),
-                        [name](const auto& e) { return sameName(e.first, name); });
+                        [name](const auto& e) { return equalsIgnoringCase(e.first, name); });
 }
 
 std::vector<std::pair<std::string, Variant>>::const_iterator MemoryPropertyBag::find(
     std::string_view name) const {
     return std::find_if(entries_.begin(), entries_.end(),
-                        [name](const auto& e) { return sameName(e.first, name); });
+                        [name](const auto& e) { return equalsIgnoringCase(e.first, name); });
 }
 
 Result<Variant> MemoryPropertyBag::read(std::string_view name, const Variant& defaultValue) {

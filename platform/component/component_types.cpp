@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/text_compare.h"
+
 namespace platform::com {
 
 std::string Guid::toString() const {
@@ -122,15 +124,6 @@ Status mismatch(const Variant& from, const char* to) {
 
 Status overflow(const Variant& from, const char* to) {
     return Status::error(StatusCode::Overflow, "overflow: " + from.describe() + " does not fit " + to);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
 }
 
 // The number a text stands for: all of it, surrounding blanks aside; the

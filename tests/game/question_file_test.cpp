@@ -575,6 +575,56 @@ TEST_F(WindowQuestionFileTest, APlayedGameIsSavedToTheFileItWasLoadedFrom) {
     EXPECT_EQ(readBytes(file), "Key=A\r\nUse=1\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n[EndOfFile]\r\n");
 }
 
+// Each group holds two pairs, so a play shows the group's first question and
+// moves its usage line to "Use=2": the saved file says which group was hit.
+TEST_F(WindowQuestionFileTest, EachKeyPlaysItsOwnGroupInEitherEncodingAndTheSaveChangesOnlyItsUsageLine) {
+    struct Play {
+        const char* key;  // as a stone's caption gives it
+        const char* group;
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> groups;
+        std::vector<Play> plays;
+    };
+    const Case cases[] = {
+        {"UTF-8: letters that share bytes stay apart, capital and small meet",
+         {"\xC3\x8A", "\xC3\x9A", "\xD0\x9A", "\xD0\x8A", "\xCE\x9A", "\xCE\x8A"},
+         {{"\xC3\x9A", "\xC3\x9A"},
+          {"\xD1\x9A", "\xD0\x8A"},
+          {"\xCE\xAF", "\xCE\x8A"},
+          {"\xCE\xBA", "\xCE\x9A"}}},
+        {"Windows-1252: capital and small meet, also when typed as UTF-8",
+         {"\xCA", "\xDA", "\x8A"},
+         {{"\xFA", "\xDA"}, {"\x9A", "\x8A"}, {"\xC3\xAA", "\xCA"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fileWith = [&](const std::set<std::string>& played) {
+            std::string bytes;
+            for (const char* group : c.groups) {
+                bytes += std::string("Key=") + group + "\r\n";
+                bytes += played.count(group) != 0 ? "Use=2\r\n" : "Use=1\r\n";
+                bytes += std::string("Q1 ") + group + "\r\nA1\r\nQ2 " + group + "\r\nA2\r\n";
+            }
+            return bytes + "[EndOfFile]\r\n(Please do not delete the line above [EndOfFile])\r\n";
+        };
+        const fs::path file = folder / "encoded.txt";
+        writeBytes(file, fileWith({}));
+        window->QuestionFilePath = file.string();
+        ASSERT_TRUE(window->LoadQuestionFile());
+
+        std::set<std::string> played;
+        for (const Play& play : c.plays) {
+            EXPECT_TRUE(window->LookUpQuestion(play.key));
+            EXPECT_EQ(window->CurrentQuestion, std::string("Q1 ") + play.group) << play.key;
+            played.insert(play.group);
+        }
+        window->SaveQuestionFile();
+        EXPECT_EQ(readBytes(file), fileWith(played));
+    }
+}
+
 TEST_F(WindowQuestionFileTest, AfterALoadThatFailedTheSaveTouchesNeitherTheOldNorTheNewFile) {
     const fs::path first = folder / "first.txt";
     writeBytes(first, "Key=A\r\nUse=1\r\nQ\r\nA\r\n");

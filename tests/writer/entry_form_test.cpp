@@ -36,20 +36,25 @@ TEST_F(WriterTest, StartsWithEmptyBoxesNoEntriesAndTheReminderHidden) {
     EXPECT_EQ(form->MMControl1.fileName(), "C:\\Program Files\\Wadeway\\Sound Files\\Ding.wav");
 }
 
-TEST_F(WriterTest, TabOrderRunsQuestionAnswerEnterKeyQuitSaveHelp) {
-    std::vector<const platform::Control*> tabbed;
-    for (const auto& c : form->controls()) {
-        if (c->tabIndex() >= 0) {
-            tabbed.push_back(c.get());
-        }
+TEST_F(WriterTest, TabGoesRoundQuestionAnswerEnterKeyQuitSaveHelpAndBack) {
+    const std::vector<std::string> ring = {"Text1",   "Text2",    "btnStore", "Text4",
+                                           "btnQuit", "btnFiles", "btnHelp",  "Text1"};
+    std::vector<std::string> forward;
+    const platform::Control* at = &form->Text1;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        forward.push_back(at->name());
+        at = form->nextTabStop(at);
+        ASSERT_NE(at, nullptr);
     }
-    std::sort(tabbed.begin(), tabbed.end(), [](auto* a, auto* b) { return a->tabIndex() < b->tabIndex(); });
-    std::vector<std::string> names;
-    for (const auto* c : tabbed) {
-        names.push_back(c->name());
+    EXPECT_EQ(forward, ring);
+
+    std::vector<std::string> backward;
+    at = &form->Text1;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        backward.push_back(at->name());
+        at = form->nextTabStop(at, false);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Text1", "Text2", "btnStore", "Text4", "btnQuit", "btnFiles",
-                                               "btnHelp"}));
+    EXPECT_EQ(backward, std::vector<std::string>(ring.rbegin(), ring.rend()));
 }
 
 TEST_F(WriterTest, EnterStoresTheEntryInTheNextSlotKeepsTheKeyAndEmptiesQuestionAndAnswer) {
@@ -91,6 +96,54 @@ TEST_F(WriterTest, EnterWithoutAnAnswerWarnsAndKeepsWhatWasTyped) {
     EXPECT_EQ(form->EntryKeys.size(), 1u);
     EXPECT_EQ(form->Text4.text(), "K");
     EXPECT_EQ(form->Text1.text(), "Q?");
+}
+
+// Text that the question file would read as structure, or that would split
+// an entry over two lines, never reaches the list: the teacher is told why
+// and finds the typed text as it was, to mend it.
+TEST_F(WriterTest, EnterRefusesTextThatTheFileWouldReadAsStructureAndKeepsWhatWasTyped) {
+    struct Case {
+        Entry typed;
+        const char* why;  // a piece of the message
+    };
+    const Case refused[] = {
+        {{"k", "[EndOfFile]", "a"}, "The question cannot be \"[EndOfFile]\""},
+        {{"k", "q", "[endoffile]"}, "The answer cannot be \"[EndOfFile]\""},
+        {{"k", "Key=Paris", "a"}, "The question cannot begin with \"Key=\""},
+        {{"k", "q", "kEY="}, "The answer cannot begin with \"Key=\""},
+        {{"k", "USE=3 eggs", "a"}, "The question cannot begin with \"Use=\""},
+        {{"k", "Two\nlines", "a"}, "The question must be one line"},
+        {{"k", "q", "Two\r\nlines"}, "The answer must be one line"},
+        {{"a\rb", "q", "a"}, "The key must be one line"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.why);
+        platform.clearRecords();
+        enter(c.typed.key, c.typed.question, c.typed.answer);
+
+        ASSERT_EQ(platform.messages().size(), 1u);
+        EXPECT_NE(lastMessage().text.find(c.why), std::string::npos) << lastMessage().text;
+        EXPECT_EQ(lastMessage().title, "Data entry");
+        EXPECT_EQ(lastMessage().icon, platform::MessageIcon::Stop);
+        EXPECT_EQ(lastMessage().buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(form->EntryCount, 0);
+        EXPECT_EQ(form->EntryQuestions.size(), 1u);
+        EXPECT_EQ(form->Text4.text(), c.typed.key);
+        EXPECT_EQ(form->Text1.text(), c.typed.question);
+        EXPECT_EQ(form->Text2.text(), c.typed.answer);
+    }
+
+    // Text that only looks like structure is a question like any other.
+    platform.clearRecords();
+    const Entry accepted[] = {{"Key=", " Key=x", "a"},
+                              {"k", "[EndOfFile] ", "a"},
+                              {"k", "Keys=3", "[EndOfFile]?"},
+                              {"k", "q", "User=x"}};
+    for (const Entry& e : accepted) {
+        enter(e.key, e.question, e.answer);
+    }
+    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_EQ(form->EntryCount, 4);
 }
 
 TEST_F(WriterTest, EditingTheQuestionAfterTheAnswerDingsAtEveryKeystrokeUntilEnter) {

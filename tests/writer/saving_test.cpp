@@ -89,21 +89,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "Key=a\r\nUse=1\r\nNew a?\r\nna\r\nOld a?\r\noa\r\nKey=b\r\nUse=1\r\nNew b?\r\nnb\r\n"
                  "Key=c\r\nUse=1\r\nC1\r\nc1\r\nC2\r\nc2\r\n" +
                      kClosing},
+        // ENTER refuses "[EndOfFile]" as a question; a file written before
+        // that rule may still hold one inside a group, where Insert reads it
+        // as the group's text.
         SaveCase{"end_line_as_the_last_question_suppresses_the_closing_lines",
-                 {{"z", "[EndOfFile]", "x"}, {"a", "Q?", "q"}},
-                 std::nullopt,
+                 {{"a", "Q?", "q"}},
+                 "Key=z\r\nUse=1\r\n[EndOfFile]\r\nx\r\n",
                  false,
                  "Key=a\r\nUse=1\r\nQ?\r\nq\r\nKey=z\r\nUse=1\r\n[EndOfFile]\r\nx\r\n"},
         SaveCase{"end_line_in_an_earlier_slot_keeps_the_closing_lines",
-                 {{"a", "[EndOfFile]", "x"}, {"z", "Q?", "q"}},
-                 std::nullopt,
+                 {{"b", "New?", "n"}},
+                 "Key=a\r\nUse=1\r\n[EndOfFile]\r\nx\r\n" + kClosing,
                  false,
-                 "Key=a\r\nUse=1\r\n[EndOfFile]\r\nx\r\nKey=z\r\nUse=1\r\nQ?\r\nq\r\n" + kClosing},
+                 "Key=a\r\nUse=1\r\n[EndOfFile]\r\nx\r\nKey=b\r\nUse=1\r\nNew?\r\nn\r\n" + kClosing},
+        SaveCase{"end_line_as_a_usage_line_or_an_answer_is_read_as_part_of_its_group",
+                 {},
+                 "Key=a\r\n[EndOfFile]\r\nQ?\r\n[endoffile]\r\nKey=b\r\nUse=1\r\nB?\r\nb\r\n" + kClosing,
+                 false,
+                 "Key=a\r\nUse=1\r\nQ?\r\n[endoffile]\r\nKey=b\r\nUse=1\r\nB?\r\nb\r\n" + kClosing},
         SaveCase{"keys_differing_in_case_keep_typed_order_and_each_change_opens_a_group",
                  {{"b", "1?", "1"}, {"B", "2?", "2"}, {"b", "3?", "3"}},
                  std::nullopt,
                  false,
                  "Key=b\r\nUse=1\r\n1?\r\n1\r\nKey=B\r\nUse=1\r\n2?\r\n2\r\nKey=b\r\nUse=1\r\n3?\r\n3\r\n" +
+                     kClosing},
+        SaveCase{"keys_equal_but_for_letter_case_sort_together_whatever_letters_lie_between",
+                 {{"\xC3\x9A", "1?", "1"},
+                  {"\xC3\x9D", "2?", "2"},
+                  {"\xC3\xBA", "3?", "3"},
+                  {"\xD0\x8A", "4?", "4"},
+                  {"\xD0\x9A", "5?", "5"},
+                  {"\xD1\x9A", "6?", "6"}},
+                 std::nullopt,
+                 false,
+                 // Typed Latin letters fit Windows-1252 and are written so; Cyrillic stays UTF-8.
+                 "Key=\xDA\r\nUse=1\r\n1?\r\n1\r\nKey=\xFA\r\nUse=1\r\n3?\r\n3\r\n"
+                 "Key=\xDD\r\nUse=1\r\n2?\r\n2\r\n"
+                 "Key=\xD0\x9A\r\nUse=1\r\n5?\r\n5\r\nKey=\xD0\x8A\r\nUse=1\r\n4?\r\n4\r\n"
+                 "Key=\xD1\x9A\r\nUse=1\r\n6?\r\n6\r\n" +
                      kClosing},
         SaveCase{"entries_with_an_empty_key_are_left_out",
                  {{"", "Keyless?", "k"}, {"k", "Q?", "q"}},
@@ -151,6 +174,31 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "Key=a\r\nUse=1\r\nTwo\nlines?\r\nan\nswer\r\nQ?\r\nq\r\n" + kClosing}),
     [](const ::testing::TestParamInfo<SaveCase>& p) { return std::string(p.param.name); });
+
+// A file the writer wrote, inserted into itself with nothing typed, comes
+// back byte for byte: nothing in it is read as something else.
+TEST_F(WriterTest, AWrittenFileInsertedIntoItselfComesBackByteForByte) {
+    const std::string files[] = {
+        // Groups whose UTF-8 keys share bytes, and capital and small of one letter.
+        "Key=\xC3\x8A\r\nUse=1\r\nE?\r\ne\r\nKey=\xC3\x9A\r\nUse=1\r\nU?\r\nu\r\n"
+        "Key=\xC3\xBA\r\nUse=1\r\nu?\r\nu\r\nKey=\xD0\x9A\r\nUse=1\r\nKa?\r\nk\r\n"
+        "Key=\xD0\x8A\r\nUse=1\r\nNje?\r\nn\r\n" +
+            kClosing,
+        // An end line inside a group, from a file written before ENTER refused it.
+        "Key=a\r\nUse=1\r\n[EndOfFile]\r\nx\r\nKey=b\r\nUse=1\r\nB?\r\nb\r\n" + kClosing,
+    };
+    const fs::path file = folder / "round trip.txt";
+    for (const std::string& bytes : files) {
+        writeBytes(file, bytes);
+        for (int round = 0; round < 2; ++round) {
+            answerSave(MessageResult::Yes);
+            answerFile(file);
+            answerFile(file);
+            form->btnFiles.click();
+            EXPECT_EQ(readBytes(file), bytes) << "round " << round;
+        }
+    }
+}
 
 TEST_F(WriterTest, ACompletedSaveEmptiesTheListAndMarksTheWorkSaved) {
     enter("k", "Q?", "q");
