@@ -6,23 +6,12 @@
 #include <limits>
 
 #include "game/wadewayfm.h"
+#include "platform/text_compare.h"
 #include "platform/text_file.h"
 
 namespace wadeway {
 
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) {
-        c = lowerAscii(c);
-    }
-    return out;
-}
 
 // Characters `first` and `first + 1` (counting from 1); fewer, or none, where
 // the item ends sooner.
@@ -211,9 +200,8 @@ void convertColor(const std::string& word, platform::Color& color) {
         {"cyan", platform::kCyan},
         {"white", platform::kWhite},
     }};
-    const std::string lower = lowerAscii(word);
     for (const auto& named : kColors) {
-        if (lower == named.word) {
+        if (platform::equalsIgnoringCase(word, named.word)) {
             color = named.value;
             return;
         }
@@ -259,7 +247,7 @@ SettingsResult applySettingsItems(const std::vector<std::string>& items, Setting
                 target.setTimerSeconds(twoCharacterNumber(text, 7));
                 break;
             case 12:
-                target.setNoSounds(lowerAscii(twoCharactersAt(text, 7)) != "on");
+                target.setNoSounds(!platform::equalsIgnoringCase(twoCharactersAt(text, 7), "on"));
                 break;
             case 13:
             case 15:
@@ -334,8 +322,12 @@ class WindowSettingsTarget final : public SettingsTarget {
 
     void setPanelFontSize(std::int16_t points) override {
         w_.PanelFontSize = points;
-        w_.QuestionBox.setFontSize(points);
-        w_.AnswerBox.setFontSize(points);
+        // An item without a number reads as 0, which would draw the question
+        // at a pixel's height: the panels keep the size they have instead.
+        if (points > 0) {
+            w_.QuestionBox.setFontSize(points);
+            w_.AnswerBox.setFontSize(points);
+        }
     }
     platform::Color& teamAColor() override { return w_.TeamAColor; }
     platform::Color& teamBColor() override { return w_.TeamBColor; }

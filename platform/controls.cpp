@@ -60,6 +60,11 @@ void Control::setContainer(Control* frame) {
     changed();
 }
 
+bool takesFocus(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::CheckBox ||
+           kind == ControlKind::ControlSite;
+}
+
 bool Control::effectivelyUsable() const {
     for (const Control* c = this; c != nullptr; c = c->container()) {
         if (!c->visible() || !c->enabled()) {

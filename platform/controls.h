@@ -35,6 +35,9 @@ enum class ControlKind {
     ControlSite,
 };
 
+// Whether the user can move the focus to a control of this kind with TAB.
+bool takesFocus(ControlKind kind);
+
 // The properties every control has. Position and size are in twips, relative
 // to the window's client area for a control on the window, and relative to
 // the frame for a control inside a frame (as the backend draws it).

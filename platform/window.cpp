@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/wave_player.h"
 
 namespace platform {
 
@@ -59,6 +62,44 @@ MenuItem& Window::addMenu(std::unique_ptr<MenuItem> entry) {
     return *menus_.back();
 }
 
+std::vector<Control*> Window::tabOrder() const {
+    std::vector<Control*> order;
+    for (const auto& c : controls_) {
+        if (takesFocus(c->kind())) {
+            order.push_back(c.get());
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        const int ia = a->tabIndex();
+        const int ib = b->tabIndex();
+        if ((ia < 0) != (ib < 0)) {
+            return ib < 0;
+        }
+        return ia >= 0 && ia < ib;
+    });
+    return order;
+}
+
+Control* Window::nextTabStop(const Control* from, bool forward,
+                             const std::function<bool(const Control&)>& accepts) const {
+    const std::vector<Control*> order = tabOrder();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    if (n == 0) {
+        return nullptr;
+    }
+    const auto at = std::find(order.begin(), order.end(), from);
+    // From outside the ring, TAB starts at the first control, Shift+TAB at the last.
+    std::ptrdiff_t i = at != order.end() ? at - order.begin() : (forward ? n - 1 : 0);
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        i = forward ? (i + 1) % n : (i + n - 1) % n;
+        Control* candidate = order[static_cast<std::size_t>(i)];
+        if (candidate->effectivelyUsable() && (!accepts || accepts(*candidate))) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 Control* Window::find(const std::string& name, int index) const {
     for (const auto& c : controls_) {
         if (c->name() == name && c->index() == index) {
@@ -84,6 +125,27 @@ MenuItem* findIn(const std::vector<std::unique_ptr<MenuItem>>& items, const std:
 
 MenuItem* Window::findMenu(const std::string& name) const {
     return findIn(menus_, name);
+}
+
+bool unloadWindow(Window& window) {
+    if (!window.loaded()) {
+        return false;
+    }
+    bool cancel = false;
+    if (window.onUnload) {
+        window.onUnload(cancel);
+    }
+    if (cancel || !window.loaded()) {
+        return false;
+    }
+    for (const auto& control : window.controls()) {
+        if (control->kind() == ControlKind::MultimediaControl) {
+            static_cast<MultimediaControl&>(*control).device().command("Close");
+        }
+    }
+    window.setShown(false);
+    window.setLoaded(false);
+    return true;
 }
 
 }  // namespace platform

@@ -63,6 +63,17 @@ class Window {
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     const std::vector<std::unique_ptr<MenuItem>>& menus() const { return menus_; }
 
+    // The controls that TAB visits, in its order: those with a tab index by
+    // that index, the others after them in the order they were added.
+    std::vector<Control*> tabOrder() const;
+    // The control that TAB (`forward`) or Shift+TAB moves to from `from`:
+    // the next one in the tab order that the user can reach. The order is a
+    // ring, so TAB from the last comes round to the first. `accepts` may
+    // pass over controls that cannot take the focus on a backend. Null when
+    // no control can take it; a `from` outside the order starts the ring.
+    Control* nextTabStop(const Control* from, bool forward = true,
+                         const std::function<bool(const Control&)>& accepts = {}) const;
+
     // The control with this name (and index, for a control array), or null.
     Control* find(const std::string& name, int index = -1) const;
     // A menu item anywhere in the menu tree, or null.
@@ -100,5 +111,12 @@ class Window {
     bool shown_ = false;
     WindowPeer* peer_ = nullptr;
 };
+
+// What every backend's unload does before it takes the window off the
+// screen: runs the unload handler, which may cancel (or unload the window
+// itself), then closes the window's wave players, which ends their sound, and
+// marks the window neither shown nor loaded. False when the window stays, or
+// was not loaded.
+bool unloadWindow(Window& window);
 
 }  // namespace platform

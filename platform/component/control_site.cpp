@@ -242,6 +242,16 @@ void ControlSite::clickAt(Twips x, Twips y) {
     dispatchEvent([this] { control_->labelClicked(); });
 }
 
+std::string ControlSite::toolTipAt(Twips x, Twips y) const {
+    if (label_.box().contains(x, y)) {
+        std::string own = label_.toolTip();
+        if (!own.empty()) {
+            return own;
+        }
+    }
+    return toolTip();
+}
+
 // --- Typed shortcuts. The ids are the round button's, fixed by its library.
 
 namespace {

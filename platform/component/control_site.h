@@ -121,6 +121,12 @@ class ControlSite final : public Control {
     // be used. Runs as a user's event.
     void clickAt(Twips x, Twips y);
 
+    // The tooltip for a point of the surface (twips from its top left): the
+    // label's own tooltip inside the label's box, as the control gives its
+    // tooltip to the caption only; elsewhere, and where the label has none,
+    // the container's tooltip of the site.
+    std::string toolTipAt(Twips x, Twips y) const;
+
     // --- What a backend draws.
     const com::HostSurface& surface() const { return surface_; }
     const com::HostShape& circle() const { return circle_; }

@@ -87,18 +87,9 @@ void HeadlessPlatform::hide(Window& window) {
 }
 
 void HeadlessPlatform::unload(Window& window) {
-    if (!window.loaded()) {
+    if (!unloadWindow(window)) {
         return;
     }
-    bool cancel = false;
-    if (window.onUnload) {
-        window.onUnload(cancel);
-    }
-    if (cancel) {
-        return;
-    }
-    window.setShown(false);
-    window.setLoaded(false);
     windowEvents_.push_back("unload " + window.name());
 }
 

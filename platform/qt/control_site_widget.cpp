@@ -5,12 +5,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
 
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
+#include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
 
 namespace platform::qt {
@@ -113,6 +115,30 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QWidget::event(event);
+        }
+        // The tooltip belongs to the point under the mouse (the caption's
+        // box has the label's own), so it is asked for there each time.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPointF at = help->pos();
+        const std::string tip = site_ != nullptr
+                                    ? site_->toolTipAt(static_cast<Twips>(TwipsScale::toTwips(at.x())),
+                                                       static_cast<Twips>(TwipsScale::toTwips(at.y())))
+                                    : std::string();
+        if (tip.empty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        // Shown while the mouse stays inside the box the text belongs to.
+        const bool onCaption = onLabel(at) && !site_->label().toolTip().empty();
+        const QRect area = onCaption ? TwipsScale::toPixels(site_->label().box()) : rect();
+        QToolTip::showText(help->globalPos(), toQString(tip), this, area);
+        return true;
+    }
+
     void paintEvent(QPaintEvent*) override {
         if (site_ == nullptr) {
             return;
@@ -161,9 +187,6 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
             return;
         }
         setGeometry(TwipsScale::toPixels(site_->rect()));
-        const std::string& tip =
-            site_->label().toolTip().empty() ? site_->toolTip() : site_->label().toolTip();
-        setToolTip(QString::fromStdString(tip));
         setVisible(site_->visible());
     }
 

@@ -782,9 +782,4 @@ QWidget* focusTarget(QWidget* widget) {
     return widget;
 }
 
-bool takesFocus(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::CheckBox ||
-           kind == ControlKind::ControlSite;
-}
-
 }  // namespace platform::qt

@@ -62,9 +62,6 @@ ControlMirror* createControlMirror(Control& control, ControlHost& host);
 // change on its own; the mirror owns nothing and changes nothing on it.
 ControlMirror* createForeignMirror(Control& control, QWidget& widget, ControlHost& host);
 
-// Whether the user can move the focus to a control of this kind with TAB.
-bool takesFocus(ControlKind kind);
-
 // The widget that really takes the focus for `widget` (the editor inside a text box).
 QWidget* focusTarget(QWidget* widget);
 

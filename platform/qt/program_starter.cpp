@@ -22,6 +22,17 @@ bool isForeignPath(const std::string& path) {
     return drive || path.find('\\') != std::string::npos;
 }
 
+bool insideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+    const std::filesystem::path root = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec || folder.empty()) {
+        return false;
+    }
+    const std::filesystem::path relative = full.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 QStringList toQStringList(const std::vector<std::string>& list) {
     QStringList out;
     for (const std::string& s : list) {
@@ -60,12 +71,20 @@ LaunchPlan planLaunch(const std::string& commandLine, const ProgramFolder& folde
         return plan;
     }
     const std::string& name = args.front();
-    const std::filesystem::path program = folder.resolve(name);
     std::error_code ec;
     std::string found;
-    if (std::filesystem::is_regular_file(program, ec)) {
-        found = program.string();
-    } else if (!isForeignPath(name)) {
+    if (isForeignPath(name)) {
+        // A fixed program path of the other system names a program here only
+        // where the program folder maps it. Taken as it stands it would be a
+        // file name relative to the working folder, where anyone may have put
+        // a file of that name.
+        const std::filesystem::path program = folder.resolve(name);
+        if (insideFolder(program, folder.root()) && std::filesystem::is_regular_file(program, ec)) {
+            found = std::filesystem::absolute(program, ec).string();  // never searched for on PATH
+        }
+    } else if (std::filesystem::is_regular_file(name, ec)) {
+        found = name;
+    } else {
         found = QStandardPaths::findExecutable(toQString(name)).toStdString();
     }
     if (!found.empty()) {

@@ -53,7 +53,7 @@ struct FontStandIn {
 constexpr std::array<FontStandIn, 4> kStandIns = {{
     {"Arial", {"Liberation Sans", "DejaVu Sans", nullptr}, 0},
     {"Arial Black", {"DejaVu Sans", "Liberation Sans", nullptr}, 900},
-    {"NATURALBORN", {"URW Gothic", "DejaVu Sans", nullptr}, 700},
+    {"NATURALBORN", {"URW Gothic", "DejaVu Sans", nullptr}, 0},
     {"MS Sans Serif", {"DejaVu Sans", "Liberation Sans", nullptr}, 0},
 }};
 

@@ -120,24 +120,9 @@ void QtPlatform::hide(Window& window) {
 }
 
 void QtPlatform::unload(Window& window) {
-    if (!window.loaded()) {
+    if (!unloadWindow(window)) {
         return;
     }
-    bool cancel = false;
-    if (window.onUnload) {
-        window.onUnload(cancel);
-    }
-    if (cancel || !window.loaded()) {
-        return;
-    }
-    // A window's wave players close with it, which ends their sound.
-    for (const auto& control : window.controls()) {
-        if (control->kind() == ControlKind::MultimediaControl) {
-            static_cast<MultimediaControl&>(*control).device().command("Close");
-        }
-    }
-    window.setShown(false);
-    window.setLoaded(false);
     auto it = windows_.find(&window);
     if (it != windows_.end()) {
         QPointer<WindowWidget> widget = it->second;

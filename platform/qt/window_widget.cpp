@@ -262,29 +262,57 @@ void WindowWidget::rebuildMenusLater() {
         Qt::QueuedConnection);
 }
 
-void WindowWidget::applyTabOrder() {
-    std::vector<ControlMirror*> chain;
+ControlMirror* WindowWidget::mirrorOf(const Control* control) const {
     for (ControlMirror* m : mirrors_) {
-        if (m->control() != nullptr && takesFocus(m->control()->kind())) {
-            chain.push_back(m);
+        if (control != nullptr && m->control() == control) {
+            return m;
         }
     }
-    // Controls with a tab index come in its order; the rest follow in the
-    // order they were added.
-    std::stable_sort(chain.begin(), chain.end(), [](ControlMirror* a, ControlMirror* b) {
-        const int ia = a->control()->tabIndex();
-        const int ib = b->control()->tabIndex();
-        if ((ia < 0) != (ib < 0)) {
-            return ib < 0;
+    return nullptr;
+}
+
+void WindowWidget::applyTabOrder() {
+    // The window's own tab order, of the controls that have a widget here.
+    std::vector<ControlMirror*> chain;
+    if (window_ != nullptr) {
+        for (Control* control : window_->tabOrder()) {
+            if (ControlMirror* m = mirrorOf(control)) {
+                chain.push_back(m);
+            }
         }
-        return ia >= 0 && ia < ib;
-    });
+    }
     // Ordered by the widgets that take the focus themselves: Qt does not
     // reliably move a widget whose focus goes to a child of its own.
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(focusTarget(chain[i - 1]->widget()), focusTarget(chain[i]->widget()));
     }
     tabChain_ = std::move(chain);
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+    if (window_ == nullptr) {
+        return QMainWindow::focusNextPrevChild(next);
+    }
+    // TAB follows the window's ring, not Qt's chain of every widget, which
+    // would leave the ring after its last control.
+    const Control* current = nullptr;
+    if (QWidget* focused = focusWidget()) {
+        for (ControlMirror* m : tabChain_) {
+            if (m->control() != nullptr && (m->widget() == focused || m->widget()->isAncestorOf(focused))) {
+                current = m->control();
+                break;
+            }
+        }
+    }
+    Control* target = window_->nextTabStop(current, next, [this](const Control& control) {
+        ControlMirror* m = mirrorOf(&control);
+        return m != nullptr && (focusTarget(m->widget())->focusPolicy() & Qt::TabFocus) != 0;
+    });
+    if (target == nullptr) {
+        return false;
+    }
+    focusTarget(mirrorOf(target)->widget())->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void WindowWidget::applyFlags() {
@@ -350,6 +378,11 @@ void WindowWidget::present() {
             // A window designed at (0, 0) goes where the window system puts new windows.
             move(TwipsScale::toPixelsRounded(design.left), TwipsScale::toPixelsRounded(design.top));
         }
+    } else if (!testAttribute(Qt::WA_Moved)) {
+        // Shown again after a hide: where it was, not wherever the window
+        // manager puts a new window. A position set through move() is one the
+        // window system keeps when the window comes back.
+        move(pos());
     }
     switch (window_->windowState()) {
         case WindowState::Maximized:

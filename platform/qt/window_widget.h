@@ -50,6 +50,7 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void addControlWidget(Control& control);
@@ -59,6 +60,7 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     void mirrorMenu(MenuItem& item, QAction& action, QMenu* submenu);
     void rebuildMenusLater();
     void applyTabOrder();
+    ControlMirror* mirrorOf(const Control* control) const;
     void applyWindowProperties();
     void applyFlags();
     void fitToDesign();

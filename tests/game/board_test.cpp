@@ -226,7 +226,9 @@ TEST_F(BoardTest, LoadingStoresEachStonesHomeAndClosesTheSplashWhoseApplausePlay
     EXPECT_EQ(applause, (std::vector<std::string>{
                             "Notify False", "Wait True", "Shareable False", "DeviceType WaveAudio",
                             "FileName c:\\program files\\wadeway\\sound files\\applause.wav", "Command Close",
-                            "Command Open", "Command Play"}));
+                            "Command Open", "Command Play",
+                            // Unloaded with the splash, as every window's players are.
+                            "Command Close"}));
 }
 
 TEST_F(BoardTest, AClickOnAStonesCaptionReachesTheHandlerWithItsIndex) {

@@ -467,6 +467,20 @@ TEST_F(WindowSettingsTest, ReadingTheFileInTheProgramFolderSetsTheWindowsVariabl
     EXPECT_EQ(window->MMControl9.fileName(), kSoundFolder + "FlyinOff.wav");
 }
 
+TEST_F(WindowSettingsTest, APanelFontSizeWithoutANumberReadsAs0AndLeavesThePanelsAsTheyAre) {
+    auto items = templateItems();
+    items[2] = "FontSize=18";
+    writeFile(asFile(items));
+    ASSERT_TRUE(window->ReadSettingsFile());
+
+    items[2] = "FontSize=";
+    writeFile(asFile(items));
+    ASSERT_TRUE(window->ReadSettingsFile());
+    EXPECT_EQ(window->PanelFontSize, 0);
+    EXPECT_EQ(window->QuestionBox.font().size, 18.0f);
+    EXPECT_EQ(window->AnswerBox.font().size, 18.0f);
+}
+
 TEST_F(WindowSettingsTest, WithoutASettingsFileTheReadFailsForTheSetUpsProblemMessage) {
     EXPECT_FALSE(window->ReadSettingsFile());
     EXPECT_TRUE(platform.messages().empty());

@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
+#include "platform/wave_player.h"
 #include "platform/window.h"
 
 using platform::Button;
@@ -143,4 +144,27 @@ TEST(HeadlessDialogs, ScriptedAnswersComeInOrderThenTheDefaultButton) {
     EXPECT_EQ(p.inputBox({"Enter a new timer value in seconds", "Wadeway - Timer", "15"}), "");
     ASSERT_EQ(p.messages().size(), 2u);
     EXPECT_EQ(p.inputs().at(0).defaultText, "15");
+}
+
+TEST(HeadlessWindows, UnloadClosesTheWindowsWavePlayersUnlessTheWindowStays) {
+    HeadlessPlatform p;
+    platform::Window window("Form2");
+    window.add(
+        std::make_unique<platform::MultimediaControl>("MMControl1", p.createWaveDevice("Form2.MMControl1")));
+    p.show(window);
+    bool keep = true;
+    window.onUnload = [&](bool& cancel) { cancel = keep; };
+
+    p.unload(window);
+    EXPECT_TRUE(window.loaded());
+    EXPECT_TRUE(p.waveRecordsOf("Form2.MMControl1").empty());
+
+    keep = false;
+    p.unload(window);
+    EXPECT_FALSE(window.loaded());
+    const auto records = p.waveRecordsOf("Form2.MMControl1");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].what, "Command");
+    EXPECT_EQ(records[0].value, "Close");
+    EXPECT_EQ(p.windowEvents().back(), "unload Form2");
 }

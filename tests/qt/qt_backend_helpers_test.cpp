@@ -93,6 +93,30 @@ TEST(PlanLaunchTest, AProgramThatExistsStartsWithItsArgumentsOneByOne) {
     EXPECT_EQ(plan.arguments, (std::vector<std::string>{data.string(), "a;b c"}));
 }
 
+TEST(PlanLaunchTest, AFixedProgramPathNeverRunsAFileOfThatNameInTheWorkingFolder) {
+    TempFolder root;
+    const fs::path instructions = root.write("program/help files/instructions.txt", "Type a key.\r\n");
+    const ProgramFolder folder(root.path() / "program");
+    // A file planted in the working folder under the program's name, with
+    // "." on PATH as some shells' users have it.
+    const fs::path work = root.path() / "work";
+    const fs::path planted = root.write("work/c:\\windows\\notepad.exe", "#!/bin/sh\ntouch planted-ran\n");
+    fs::permissions(planted, fs::perms::owner_all);
+    const fs::path before = fs::current_path();
+    const std::string path = qEnvironmentVariable("PATH").toStdString();
+    fs::current_path(work);
+    ::setenv("PATH", (".:" + path).c_str(), 1);
+
+    const LaunchPlan plan =
+        planLaunch(R"(c:\windows\notepad.exe c:\program files\wadeway\help files\instructions.txt)", folder);
+
+    ::setenv("PATH", path.c_str(), 1);
+    fs::current_path(before);
+    EXPECT_EQ(plan.kind, LaunchPlan::Kind::OpenFile);
+    EXPECT_EQ(plan.file, instructions);
+    EXPECT_TRUE(plan.program.empty()) << plan.program;
+}
+
 TEST(PlanLaunchTest, NothingStartsWithoutAProgramToFind) {
     TempFolder root;
     const ProgramFolder folder(root.path());
@@ -202,9 +226,13 @@ TEST_F(ConversionsTest, FacesTheMachineLacksFallBackToLookalikes) {
     };
     for (const Case& c :
          {Case{"Arial", false, "Liberation Sans", false}, Case{"Arial Black", false, "DejaVu Sans", true},
-          Case{"MS Sans Serif", false, "DejaVu Sans", false}}) {
+          Case{"MS Sans Serif", false, "DejaVu Sans", false},
+          // The splash's decorative face: its stand-in keeps the regular weight asked for.
+          Case{"NATURALBORN", false, "URW Gothic", false}}) {
         const QFontInfo info(toQFont(font(c.asked, 12, c.bold)));
-        EXPECT_EQ(info.family(), QString::fromLatin1(c.shown)) << c.asked;
+        // The family may carry its foundry ("URW Gothic [UKWN]").
+        EXPECT_TRUE(info.family().startsWith(QString::fromLatin1(c.shown)))
+            << c.asked << ": " << info.family().toStdString();
         EXPECT_EQ(info.bold(), c.shownBold) << c.asked;
     }
 }

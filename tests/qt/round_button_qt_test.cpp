@@ -3,7 +3,9 @@
 #include "tests/qt/qt_test_application.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -89,6 +91,21 @@ TEST_F(RoundButtonOnQt, AMouseClickOnTheCaptionRaisesTheEventsAndOneInTheCircleA
     mouse(widget, QEvent::MouseButtonDblClick, QPointF(64, 64));
     mouse(widget, QEvent::MouseButtonRelease, QPointF(64, 64));
     EXPECT_EQ(events, (std::vector<int>{2, 1}));
+}
+
+TEST_F(RoundButtonOnQt, TheControlsTooltipShowsOverTheCaptionOnly) {
+    constexpr platform::com::DispatchId kToolTipText = 0x68030005;
+    ASSERT_TRUE(site->setProperty(kToolTipText, Variant("Capital cities")).ok());
+    auto hover = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    // In the circle above the caption's box (18..111 px), then on the caption.
+    EXPECT_EQ(hover(QPoint(64, 10)), QString());
+    EXPECT_EQ(hover(QPoint(64, 64)), QStringLiteral("Capital cities"));
+    QToolTip::hideText();
 }
 
 TEST_F(RoundButtonOnQt, TheWidgetFollowsTheSiteAndOutlivesIt) {

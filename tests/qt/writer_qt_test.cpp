@@ -111,4 +111,28 @@ TEST_F(WriterOnQt, TheReminderShowsWhenTheQuestionChangesAfterAnAnswerAndEnterHi
     EXPECT_FALSE(reminder->isVisible());
 }
 
+TEST_F(WriterOnQt, TabFromHelpAndInstructionsComesRoundToTheQuestionBoxAndShiftTabGoesBack) {
+    auto* help = window_->findChild<QPushButton*>(QStringLiteral("btnHelp"));
+    ASSERT_NE(help, nullptr);
+    help->setFocus(Qt::OtherFocusReason);
+
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(help, &tab);
+    EXPECT_EQ(window_->focusWidget(), editorOf("Text1"));
+
+    QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(editorOf("Text1"), &backTab);
+    EXPECT_EQ(window_->focusWidget(), help);
+}
+
+TEST_F(WriterOnQt, AfterAHideTheWindowComesBackWhereItWas) {
+    // What "Help and Instructions" and "Close Help" do to the window.
+    const QPoint before = window_->pos();
+    qt_->hide(*form_);
+    qt_->show(*form_);
+    EXPECT_EQ(window_->pos(), before);
+    // Placed by the program, so the window manager keeps the place.
+    EXPECT_TRUE(window_->testAttribute(Qt::WA_Moved));
+}
+
 }  // namespace

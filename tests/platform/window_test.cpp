@@ -1,0 +1,71 @@
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace {
+
+using platform::Button;
+using platform::Control;
+using platform::Label;
+using platform::Window;
+
+// A window whose tab indexes differ from the order its controls were added
+// in, with a label (never a tab stop) and a button without a tab index.
+class TabRing : public ::testing::Test {
+  protected:
+    TabRing() {
+        third = &addButton("third", 2);
+        window.add(std::make_unique<Label>("caption"));
+        first = &addButton("first", 0);
+        unnumbered = &addButton("unnumbered", -1);
+        second = &addButton("second", 1);
+    }
+    Button& addButton(const std::string& name, int tabIndex) {
+        auto button = std::make_unique<Button>(name);
+        button->setTabIndex(tabIndex);
+        return window.add(std::move(button));
+    }
+    std::vector<std::string> visit(const Control* from, bool forward, int steps) const {
+        std::vector<std::string> names;
+        for (int i = 0; i < steps && from != nullptr; ++i) {
+            from = window.nextTabStop(from, forward);
+            names.push_back(from != nullptr ? from->name() : "none");
+        }
+        return names;
+    }
+
+    Window window{"Form"};
+    Button* first = nullptr;
+    Button* second = nullptr;
+    Button* third = nullptr;
+    Button* unnumbered = nullptr;
+};
+
+TEST_F(TabRing, TabRunsByTabIndexThenAddedOrderAndComesRound) {
+    EXPECT_EQ(visit(first, true, 5),
+              (std::vector<std::string>{"second", "third", "unnumbered", "first", "second"}));
+    EXPECT_EQ(visit(first, false, 2), (std::vector<std::string>{"unnumbered", "third"}));
+    // From no control at all, TAB starts the ring and Shift+TAB ends it.
+    EXPECT_EQ(window.nextTabStop(nullptr, true), first);
+    EXPECT_EQ(window.nextTabStop(nullptr, false), unnumbered);
+}
+
+TEST_F(TabRing, ControlsTheUserCannotReachAreStepped) {
+    second->setEnabled(false);
+    unnumbered->setVisible(false);
+    EXPECT_EQ(visit(first, true, 3), (std::vector<std::string>{"third", "first", "third"}));
+    EXPECT_EQ(window.nextTabStop(first, true, [&](const Control& c) { return &c != third; }), first)
+        << "the only control left takes TAB back to itself";
+
+    first->setEnabled(false);
+    third->setEnabled(false);
+    EXPECT_EQ(window.nextTabStop(first), nullptr);
+}
+
+}  // namespace
