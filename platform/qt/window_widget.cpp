@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -378,11 +379,12 @@ void WindowWidget::present() {
             // A window designed at (0, 0) goes where the window system puts new windows.
             move(TwipsScale::toPixelsRounded(design.left), TwipsScale::toPixelsRounded(design.top));
         }
-    } else if (!testAttribute(Qt::WA_Moved)) {
+    } else if (QWindow* handle = windowHandle()) {
         // Shown again after a hide: where it was, not wherever the window
-        // manager puts a new window. A position set through move() is one the
-        // window system keeps when the window comes back.
-        move(pos());
+        // manager puts a window that is mapped anew. A position given to the
+        // window itself (the client area's, as the window's static gravity
+        // wants it) goes to the window manager as the program's placement.
+        handle->setPosition(geometry().topLeft());
     }
     switch (window_->windowState()) {
         case WindowState::Maximized:

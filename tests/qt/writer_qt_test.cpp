@@ -6,11 +6,13 @@
 #include "tests/qt/qt_test_application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <filesystem>
 #include <locale>
 #include <memory>
@@ -125,14 +127,18 @@ TEST_F(WriterOnQt, TabFromHelpAndInstructionsComesRoundToTheQuestionBoxAndShiftT
     EXPECT_EQ(window_->focusWidget(), help);
 }
 
+// Offscreen there is no window manager to move a window shown again; under
+// one the window comes back at the place it asks for, which is this one.
 TEST_F(WriterOnQt, AfterAHideTheWindowComesBackWhereItWas) {
     // What "Help and Instructions" and "Close Help" do to the window.
-    const QPoint before = window_->pos();
+    window_->move(210, 130);
+    QCoreApplication::processEvents();
+    const QRect before = window_->geometry();
     qt_->hide(*form_);
     qt_->show(*form_);
-    EXPECT_EQ(window_->pos(), before);
-    // Placed by the program, so the window manager keeps the place.
-    EXPECT_TRUE(window_->testAttribute(Qt::WA_Moved));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->geometry(), before);
+    EXPECT_EQ(window_->windowHandle()->position(), before.topLeft());
 }
 
 }  // namespace
