@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -155,30 +156,109 @@ std::vector<std::string> splitSettingsItems(const std::vector<std::string>& line
     return splitter.release();
 }
 
-std::int32_t readLeadingNumber(std::string_view text) {
+namespace {
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int digitValue(char c) {
+    if (isDecimalDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return 99;
+}
+
+}  // namespace
+
+double numberAtStart(std::string_view text, NumberSyntax syntax) {
+    const bool typed = syntax == NumberSyntax::Typed;
+    std::string s;
+    std::size_t from = 0;
+    if (typed) {
+        for (const char c : text) {
+            if (c != ' ' && c != '\t' && c != '\n') {
+                s.push_back(c);
+            }
+        }
+    } else {
+        while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) {
+            ++from;
+        }
+        s.assign(text.substr(from));
+    }
+
     std::size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+    if (typed && s.size() >= 2 && s[0] == '&') {
+        const int base = (s[1] == 'h' || s[1] == 'H') ? 16 : (s[1] == 'o' || s[1] == 'O') ? 8 : 0;
+        double value = 0;
+        for (pos = 2; base != 0 && pos < s.size() && digitValue(s[pos]) < base; ++pos) {
+            value = value * base + digitValue(s[pos]);
+        }
+        return value;
+    }
+
+    // The accepted characters, rewritten in the form that from_chars reads
+    // (which is independent of the locale, unlike strtod).
+    std::string number;
+    if (typed && pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        if (s[pos] == '-') {
+            number.push_back('-');
+        }
         ++pos;
     }
-    double value = 0;
-    bool seenPoint = false;
-    double scale = 1;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c >= '0' && c <= '9') {
-            if (seenPoint) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
+    bool digits = false;
+    number.push_back('0');
+    for (; pos < s.size() && isDecimalDigit(s[pos]); ++pos) {
+        number.push_back(s[pos]);
+        digits = true;
+    }
+    if (pos < s.size() && s[pos] == '.') {
+        number.push_back('.');
+        for (++pos; pos < s.size() && isDecimalDigit(s[pos]); ++pos) {
+            number.push_back(s[pos]);
+            digits = true;
         }
     }
-    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
+    if (!digits) {
+        return 0;
+    }
+    bool negativeExponent = false;
+    if (typed && pos < s.size() && (s[pos] == 'e' || s[pos] == 'E' || s[pos] == 'd' || s[pos] == 'D')) {
+        std::size_t at = pos + 1;
+        std::string exponent = "e";
+        if (at < s.size() && (s[at] == '+' || s[at] == '-')) {
+            negativeExponent = s[at] == '-';
+            exponent.push_back(s[at]);
+            ++at;
+        }
+        if (at < s.size() && isDecimalDigit(s[at])) {
+            for (; at < s.size() && isDecimalDigit(s[at]); ++at) {
+                exponent.push_back(s[at]);
+            }
+            number += exponent;
+        }
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (negativeExponent) {
+            return 0;
+        }
+        return number[0] == '-' ? -std::numeric_limits<double>::infinity()
+                                : std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
+std::int32_t readLeadingNumber(std::string_view text) {
+    const double rounded = std::nearbyint(numberAtStart(text, NumberSyntax::Plain));  // halves to even
     if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
     }

@@ -36,6 +36,22 @@ inline constexpr const char* kEndMarkerMessage =
 // item is kept as it stands, blanks included.
 std::vector<std::string> splitSettingsItems(const std::vector<std::string>& lines);
 
+// How much of a text's start may make up its number.
+enum class NumberSyntax {
+    // Leading blanks and tabs, then digits with at most one decimal point: the
+    // settings and usage lines, whose values are never negative.
+    Plain,
+    // Blanks, tabs and line feeds anywhere are ignored; then a sign, digits with
+    // one decimal point and an exponent (E or D), or &H / &O followed by
+    // hexadecimal or octal digits: what a quizmaster types.
+    Typed,
+};
+
+// The value of the number at the start of `text`, not rounded: reading stops
+// at the first character that cannot continue it, and a text without a
+// number gives 0. A value too large for a double gives an infinity.
+double numberAtStart(std::string_view text, NumberSyntax syntax);
+
 // Reads a number as the settings and usage lines hold it: leading blanks are
 // skipped, reading stops at the first character that cannot continue a
 // decimal number, no number gives 0, and the value is rounded to a whole
