@@ -65,20 +65,7 @@ void Wadewayfm::Form_Load() {
         stone->setTag(std::to_string(static_cast<long>(stone->top())));
         stone->setSpare(static_cast<std::int16_t>(stone->left()));
     }
-    // Set-up comes here. Until it does, the load ends where set-up closes the
-    // splash window.
-    if (Spash != nullptr) {
-        platform_.unload(*Spash);
-        Spash = nullptr;
-    }
-}
-
-void Wadewayfm::RoundButton1_Click(std::int16_t Index) {
-    platform::ControlSite* stone = RoundButton1.at(static_cast<std::size_t>(Index));
-    if (stone == nullptr || stone->selected()) {
-        return;
-    }
-    CurrentStone = Index;
+    SetUpGame();
 }
 
 }  // namespace wadeway

@@ -161,9 +161,37 @@ bool Wadewayfm::LoadQuestionFile() {
     return true;
 }
 
+namespace {
+
+// The window's event loop as the lookup sees it: once a set-up chosen in
+// between has replaced the store, the lookup is shown an empty one and stops,
+// so it never steps a counter of the new game's file.
+class LookupEvents final : public platform::EventLoop {
+  public:
+    LookupEvents(platform::EventLoop& events, const std::uint64_t& generation, std::int16_t& lineCount)
+        : events_(events), generation_(generation), started_(generation), lineCount_(lineCount) {}
+    void processEvents() override { after(&platform::EventLoop::processEvents); }
+    void processPendingEvents() override { after(&platform::EventLoop::processPendingEvents); }
+
+  private:
+    void after(void (platform::EventLoop::*run)()) {
+        (events_.*run)();
+        if (generation_ != started_) {
+            lineCount_ = 0;
+        }
+    }
+    platform::EventLoop& events_;
+    const std::uint64_t& generation_;
+    const std::uint64_t started_;
+    std::int16_t& lineCount_;
+};
+
+}  // namespace
+
 bool Wadewayfm::LookUpQuestion(const std::string& key) {
-    return lookUpQuestion(QuestionLines, QuestionLineCount, key, platform_.events(), CurrentQuestion,
-                          CurrentAnswer);
+    std::int16_t lineCount = QuestionLineCount;
+    LookupEvents events(platform_.events(), SetUpGeneration, lineCount);
+    return lookUpQuestion(QuestionLines, lineCount, key, events, CurrentQuestion, CurrentAnswer);
 }
 
 void Wadewayfm::ResetUsageCounters() {

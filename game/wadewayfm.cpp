@@ -284,6 +284,9 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     mnuNoSound.onClick = [this] { mnuNoSound_Click(); };
     Quitbtn.onClick = [this] { Quit(); };
     mnuQuit.onClick = [this] { Quit(); };
+    onUnload = [this](bool& cancel) { Form_Unload(cancel); };
+    connectSetUp();
+    connectMenus();
 }
 
 Wadewayfm::~Wadewayfm() = default;

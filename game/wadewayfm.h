@@ -144,6 +144,11 @@ class Wadewayfm final : public platform::Window {
     platform::Bool16 TimerBlink;
     platform::Bool16 StartBlink;
 
+    // Counts the runs of SetUpGame. A loop that lets events through (the
+    // shuffle, the lookup) compares it before and after: a set-up chosen in
+    // between has taken the board over, and the older operation stops at once.
+    std::uint64_t SetUpGeneration = 0;
+
     // The file the lines of QuestionLines were loaded from: a save writes only
     // there, so a failed set-up never overwrites another file with them.
     std::string LoadedQuestionFilePath;
@@ -159,6 +164,26 @@ class Wadewayfm final : public platform::Window {
     bool LookUpQuestion(const std::string& key);
     void ResetUsageCounters();
     void SaveQuestionFile();
+
+    // --- Set-up and the stone click.
+    // Prepares a game: resets the play state, reads the settings, paints the
+    // board, asks for a question file, labels and shuffles the stones, loads the
+    // file. A failure ends in the problem message (OK tries again, Cancel quits).
+    void SetUpGame();
+    // A random permutation of 0..count-1 into StoneOrder, whose slots must all
+    // be 255 beforehand. Lets pending events through after every draw.
+    void ShuffleStoneOrder(std::int16_t count);
+    void LabelStones();
+    void mnuAnotherGame_Click();
+    void mnuReset_Click();
+
+    // --- Menus and dialogs.
+    void mnuAlternate_Click();
+    void mnuChangeTime_Click();
+    void mnuAbout_Click();
+    void mnuHelp_Click();
+    // The close box: warns that nothing is saved, closes the players.
+    void Form_Unload(bool& Cancel);
 
     // --- Handlers of the board.
     void Form_Load();
@@ -204,6 +229,13 @@ class Wadewayfm final : public platform::Window {
     void playCutSound(platform::MultimediaControl& player);
 
     bool CutSoundPending_ = false;
+    enum class SetUpEnd { Done, Failed, Overtaken };
+    // One run of the set-up, from the first reset to the applause.
+    SetUpEnd runSetUp();
+    // Give the controls of set-up and of the menus their handlers.
+    void connectSetUp();
+    void connectMenus();
+
     platform::Platform& platform_;
     platform::RandomSource& random_;
     const platform::ProgramFolder& folder_;

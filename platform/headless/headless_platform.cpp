@@ -140,8 +140,9 @@ std::unique_ptr<WaveDevice> HeadlessPlatform::createWaveDevice(const std::string
     return std::make_unique<RecordingWaveDevice>(*this, playerName);
 }
 
-void HeadlessPlatform::showHelp(Window* /*owner*/, const std::string& file, int command, std::intptr_t data) {
-    helpRequests_.push_back({file, command, data});
+void HeadlessPlatform::showHelp(Window* owner, const std::string& file, int command, std::intptr_t data) {
+    const std::string resolved = programFolder_ != nullptr ? programFolder_->resolve(file).string() : file;
+    helpRequests_.push_back({file, resolved, owner, command, data});
 }
 
 StartResult HeadlessPlatform::startProgram(const std::string& commandLine) {

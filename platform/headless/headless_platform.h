@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/program_folder.h"
 
 namespace platform::headless {
 
@@ -26,6 +27,10 @@ struct WaveRecord {
 
 struct HelpRecord {
     std::string file;
+    // Where `file` lies on this machine: resolved in the program folder given
+    // to setProgramFolder, or `file` as it stands without one.
+    std::string resolvedFile;
+    const Window* owner = nullptr;
     int command = 0;
     std::intptr_t data = 0;
 };
@@ -78,6 +83,8 @@ class HeadlessPlatform final : public Platform, public EventLoop, public TimerSe
     void answerOpen(OpenDialogResult result) { openAnswers_.push_back(std::move(result)); }
     // Runs while a message box is up, before it is answered (to act "during" it).
     std::function<void(const MessageBoxRequest&)> whileMessageShown;
+    // Resolves the fixed program paths of help requests, as the real platform does.
+    void setProgramFolder(const ProgramFolder* folder) { programFolder_ = folder; }
     // What startProgram answers.
     StartResult nextStartResult{true, {}};
 
@@ -128,6 +135,7 @@ class HeadlessPlatform final : public Platform, public EventLoop, public TimerSe
     std::vector<std::string> startedPrograms_;
     std::vector<std::string> windowEvents_;
     bool programEnded_ = false;
+    const ProgramFolder* programFolder_ = nullptr;
 };
 
 // A scripted random sequence for tests: returns the given values in turn,

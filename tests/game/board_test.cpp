@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,14 @@ class BoardTest : public ::testing::Test {
   protected:
     fs::path scratch = scratchFolder();
     platform::headless::HeadlessPlatform platform;
-    platform::headless::ScriptedRandom random{{0.5}};
+    // One draw for each of the 23 slots, so the set-up's shuffle ends.
+    platform::headless::ScriptedRandom random{[] {
+        std::vector<double> draws;
+        for (int i = 0; i < 23; ++i) {
+            draws.push_back((i + 0.5) / 23);
+        }
+        return draws;
+    }()};
     platform::ProgramFolder folder{scratch / "program"};
     platform::com::ComponentRuntime runtime{
         {fs::path(WADEWAY_BIN_DIR) / platform::com::kManifestFileName, scratch / "components.registry"}};
@@ -47,6 +55,15 @@ class BoardTest : public ::testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(form.CreateStones(wadeway::roundButtonStones(runtime), error)) << error;
+    }
+    // What the set-up at load needs: the settings file and a question file to choose.
+    void prepareSetUp() {
+        fs::create_directories(scratch / "program");
+        fs::copy_file(fs::path(WADEWAY_SOURCE_DIR) / "data" / "wadeway.ini",
+                      scratch / "program" / "wadeway.ini");
+        const fs::path quiz = scratch / "quiz.txt";
+        std::ofstream(quiz, std::ios::binary) << "Key=A\r\nUse=1\r\nQ\r\nA\r\n[EndOfFile]\r\n";
+        platform.answerOpen({false, quiz.string()});
     }
     void TearDown() override { fs::remove_all(scratch); }
 };
@@ -210,6 +227,7 @@ TEST_F(BoardTest, TheStonesComeBackFromTheStoredBagAtTheirPlaces) {
 
 TEST_F(BoardTest, LoadingStoresEachStonesHomeAndClosesTheSplashWhoseApplausePlaysEvenWithSoundsOff) {
     form.NoSounds = platform::kTrue;
+    prepareSetUp();
     wadeway::Main(platform, spash, form);
 
     for (int i = 0; i < 23; ++i) {
@@ -232,8 +250,11 @@ TEST_F(BoardTest, LoadingStoresEachStonesHomeAndClosesTheSplashWhoseApplausePlay
 }
 
 TEST_F(BoardTest, AClickOnAStonesCaptionReachesTheHandlerWithItsIndex) {
+    prepareSetUp();
     wadeway::Main(platform, spash, form);
     for (int index : {0, 11, 15, 22}) {
+        // Between plays, as after a verdict: every open stone takes clicks.
+        form.UnlockBoard();
         platform::ControlSite* stone = form.RoundButton1[static_cast<std::size_t>(index)];
         // The middle of the stone lies inside its caption's box.
         stone->clickAt(967, 967);
@@ -241,6 +262,7 @@ TEST_F(BoardTest, AClickOnAStonesCaptionReachesTheHandlerWithItsIndex) {
     }
     // Above the caption's box the circle takes no click.
     form.CurrentStone = 0;
+    form.UnlockBoard();
     form.RoundButton1[5]->clickAt(967, 100);
     EXPECT_EQ(form.CurrentStone, 0);
     // A stone already won does nothing.
