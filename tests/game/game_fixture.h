@@ -126,6 +126,22 @@ class GameTest : public ::testing::Test {
         }
         return out;
     }
+    // Every setting and command given to any player, as "Player What value".
+    std::vector<std::string> allPlayersLog() {
+        std::vector<std::string> out;
+        for (const auto& r : platform.waveRecords()) {
+            out.push_back(r.player + " " + r.what + " " + r.value);
+        }
+        return out;
+    }
+    // `command` given to MMControl1 .. MMControl10, in that order.
+    static std::vector<std::string> toTheTenPlayers(const std::string& command) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= 10; ++i) {
+            out.push_back("MMControl" + std::to_string(i) + " Command " + command);
+        }
+        return out;
+    }
     bool boardLocked() {
         if (form.btnAWins.enabled() || form.btnBWins.enabled() || form.btnDraw.enabled()) {
             return false;

@@ -154,15 +154,7 @@ TEST_F(MenusTest, TheCloseBoxWarnsClosesThePlayersInOrderAndSavesNothing) {
     EXPECT_EQ(warning.buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(warning.icon, platform::MessageIcon::None);
 
-    std::vector<std::string> closes;
-    for (const auto& r : platform.waveRecords()) {
-        closes.push_back(r.player + " " + r.what + " " + r.value);
-    }
-    std::vector<std::string> expected;
-    for (int i = 1; i <= 10; ++i) {
-        expected.push_back("MMControl" + std::to_string(i) + " Command Close");
-    }
-    EXPECT_EQ(closes, expected);
+    EXPECT_EQ(allPlayersLog(), toTheTenPlayers("Close"));
     EXPECT_FALSE(form.loaded());
     EXPECT_EQ(TempFolder::read(quiz), questionFileBytes(quizLines(3)));
 }

@@ -379,11 +379,9 @@ TEST_F(StoneClickTest, AnotherGameSavesTheCountersFirstAndTheSameFileContinuesEa
 
     // Back to the first file: Maths goes on with its second question.
     choose(quiz);
-    user([&] {
-        form.mnuAnotherGame.click(); });
+    user([&] { form.mnuAnotherGame.click(); });
     ASSERT_TRUE(stone(2).setCaption("Maths (3 )").ok());
-    user([&] {
-        form.RoundButton1_Click(2); });
+    user([&] { form.RoundButton1_Click(2); });
     EXPECT_EQ(form.QuestionBox.caption(), "Half of 150?");
 }
 
@@ -405,6 +403,23 @@ struct ReentryCase {
     Command command;
 };
 
+auto reentryCases() {
+    return ::testing::Values(ReentryCase{"AnotherGame", Command::AnotherGame},
+                             ReentryCase{"Quit", Command::Quit});
+}
+std::string reentryCaseName(const ::testing::TestParamInfo<ReentryCase>& param) {
+    return param.param.name;
+}
+
+// Chooses the case's command from the menu, as the quizmaster would.
+void chooseFromMenu(wadeway::Wadewayfm& form, Command command) {
+    if (command == Command::AnotherGame) {
+        form.mnuAnotherGame.click();
+    } else {
+        form.mnuQuit.click();
+    }
+}
+
 class ShuffleReentryTest : public GameTest, public ::testing::WithParamInterface<ReentryCase> {};
 
 TEST_P(ShuffleReentryTest, ACommandInTheMiddleOfTheShuffleEndsAndTheNewestSetUpOwnsTheBoard) {
@@ -416,13 +431,7 @@ TEST_P(ShuffleReentryTest, ACommandInTheMiddleOfTheShuffleEndsAndTheNewestSetUpO
     random.beforeDraw = [&](int draw) {
         if (draw == 10 && !chosen) {
             chosen = true;
-            platform.at(platform.now(), [&] {
-                if (GetParam().command == Command::AnotherGame) {
-                    form.mnuAnotherGame.click();
-                } else {
-                    form.mnuQuit.click();
-                }
-            });
+            platform.at(platform.now(), [&] { chooseFromMenu(form, GetParam().command); });
         }
     };
     start();
@@ -448,12 +457,7 @@ TEST_P(ShuffleReentryTest, ACommandInTheMiddleOfTheShuffleEndsAndTheNewestSetUpO
     EXPECT_TRUE(boardLocked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ShuffleReentryTest,
-                         ::testing::Values(ReentryCase{"AnotherGame", Command::AnotherGame},
-                                           ReentryCase{"Quit", Command::Quit}),
-                         [](const ::testing::TestParamInfo<ReentryCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, ShuffleReentryTest, reentryCases(), reentryCaseName);
 
 class LookupReentryTest : public StoneClickTest, public ::testing::WithParamInterface<ReentryCase> {};
 
@@ -466,13 +470,7 @@ TEST_P(LookupReentryTest, ACommandInTheMiddleOfTheLookupLeavesNoCounterOfTheNewG
     const std::string next = writeQuiz("next.txt", fileOf({group("Odd"), group("Maths")}));
     choose(next);
     ASSERT_TRUE(stone(4).setCaption("Odd (5 )").ok());
-    platform.at(platform.now(), [&] {
-        if (GetParam().command == Command::AnotherGame) {
-            form.mnuAnotherGame.click();
-        } else {
-            form.mnuQuit.click();
-        }
-    });
+    platform.at(platform.now(), [&] { chooseFromMenu(form, GetParam().command); });
     user([&] { form.RoundButton1_Click(4); });
 
     // Either way the first file holds the first play's progress.
@@ -493,11 +491,6 @@ TEST_P(LookupReentryTest, ACommandInTheMiddleOfTheLookupLeavesNoCounterOfTheNewG
     EXPECT_TRUE(boardLocked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, LookupReentryTest,
-                         ::testing::Values(ReentryCase{"AnotherGame", Command::AnotherGame},
-                                           ReentryCase{"Quit", Command::Quit}),
-                         [](const ::testing::TestParamInfo<ReentryCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, LookupReentryTest, reentryCases(), reentryCaseName);
 
 }  // namespace

@@ -104,15 +104,7 @@ TEST_F(SoundTest, StopTheSoundStopsTheTenPlayersInOrderWhateverTheSettingAndPlay
         form.NoSounds = platform::Bool16::of(silent);
         platform.clearRecords();
         user([&] { form.btnStopSound.click(); });
-        std::vector<std::string> stops;
-        for (const auto& r : platform.waveRecords()) {
-            stops.push_back(r.player + " " + r.what + " " + r.value);
-        }
-        std::vector<std::string> expected;
-        for (int i = 1; i <= 10; ++i) {
-            expected.push_back("MMControl" + std::to_string(i) + " Command Stop");
-        }
-        EXPECT_EQ(stops, expected);
+        EXPECT_EQ(allPlayersLog(), toTheTenPlayers("Stop"));
     }
     form.NoSounds = platform::kFalse;
     platform.clearRecords();
