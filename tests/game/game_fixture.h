@@ -86,7 +86,16 @@ class GameTest : public ::testing::Test {
         ASSERT_TRUE(form.CreateStones(wadeway::roundButtonStones(runtime), error)) << error;
         writeSettings(TempFolder::read(std::filesystem::path(WADEWAY_SOURCE_DIR) / "data" / "wadeway.ini"));
         platform.setProgramFolder(&folder);
+        // A set-up that keeps failing would retry for ever on the default OK:
+        // past a bound, the test fails and the message is answered Cancel.
+        platform.whileMessageShown = [this](const platform::MessageBoxRequest& request) {
+            if (request.title == "Wadeway error handler" && ++problemMessages > 20) {
+                ADD_FAILURE() << "the set-up keeps failing";
+                platform.answerMessage(platform::MessageResult::Cancel);
+            }
+        };
     }
+    int problemMessages = 0;
 
     void writeSettings(const std::string& bytes) { scratch.write("program/wadeway.ini", bytes); }
     // The shipped settings with one text replaced (for example "TeamA=red").

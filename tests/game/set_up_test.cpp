@@ -467,7 +467,9 @@ TEST_P(LookupReentryTest, ACommandInTheMiddleOfTheLookupLeavesNoCounterOfTheNewG
     user([&] { form.RoundButton1_Click(2); });
     ASSERT_EQ(usageOf("Maths"), "Use=2");
 
-    const std::string next = writeQuiz("next.txt", fileOf({group("Odd"), group("Maths")}));
+    // Two pairs, so that a counter stepped by the old click would show.
+    const std::string next =
+        writeQuiz("next.txt", fileOf({{"Key=Odd", "Use=1", "q1", "a1", "q2", "a2"}, group("Maths")}));
     choose(next);
     ASSERT_TRUE(stone(4).setCaption("Odd (5 )").ok());
     platform.at(platform.now(), [&] { chooseFromMenu(form, GetParam().command); });
