@@ -3,6 +3,7 @@
 // in the middle of a scan. Checks that a lookup only ever rewrites one usage
 // line and never shows a structure line.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,8 @@ class ReloadingEvents final : public platform::EventLoop {
             *count = static_cast<std::int16_t>(lines->size());
         }
     }
+    // A round at every line, so the reload can fall between any two.
+    platform::YieldPace yieldPace() const override { return {std::chrono::nanoseconds::zero(), 1}; }
     std::vector<std::string>* lines = nullptr;
     std::int16_t* count = nullptr;
     std::uint32_t reloadAt = 0;

@@ -83,8 +83,9 @@ bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCou
     const std::string search = "Key=" + key;
     std::size_t keyIndex = 0;
     bool matched = false;
+    platform::TimeSliceYield yield(events);
     for (std::size_t i = 0; i < storedLineCount(lines, lineCount); ++i) {
-        events.processPendingEvents();
+        yield();
         if (i < storedLineCount(lines, lineCount) && equalsIgnoringCase(lines[i], search)) {
             keyIndex = i;
             matched = true;

@@ -60,7 +60,7 @@ KeyLabels collectKeyLabels(const std::vector<std::string>& lines);
 
 // The question lookup behind a stone click. Finds the first key line that
 // reads "Key=" + `key` ignoring letter case (letting `events` handle pending
-// events before each comparison), steps the group's usage counter, and sets
+// events on its time slice between comparisons), steps the group's usage counter, and sets
 // `question` and `answer`. True when a question was found; otherwise
 // `question` is kNoQuestion and `answer` is empty.
 //

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace platform {
+
+// How often a long loop lets pending events through: it reads the clock every
+// `checkEvery` items and yields once `slice` has passed since its last yield.
+struct YieldPace {
+    std::chrono::nanoseconds slice = std::chrono::milliseconds(1);
+    std::uint32_t checkEvery = 256;
+};
 
 // The user-interface thread's event loop, as seen from inside a handler.
 class EventLoop {
@@ -19,6 +27,36 @@ class EventLoop {
     // Handles the events that are pending now and returns at once, never
     // waiting: the yield that long loops make so that clicks still get through.
     virtual void processPendingEvents() = 0;
+
+    // The pace at which TimeSliceYield lets a long loop's pending events
+    // through. On a real loop a round of events costs microseconds, so a loop
+    // yields about once a millisecond: the window never waits longer than
+    // that, and a scan of thousands of lines costs next to nothing.
+    virtual YieldPace yieldPace() const { return {}; }
+};
+
+// The yield of a long loop (a scan, a shuffle) that must keep the window
+// usable: call it once per item of work. It lets pending events through at
+// the pace of the loop and returns true when it did, so the caller checks
+// again whatever a handler run in between may have changed.
+class TimeSliceYield {
+  public:
+    explicit TimeSliceYield(EventLoop& events);
+
+    bool operator()() {
+        if (--untilCheck_ != 0) {
+            return false;
+        }
+        return yieldIfSliceIsOver();
+    }
+
+  private:
+    bool yieldIfSliceIsOver();
+
+    EventLoop& events_;
+    YieldPace pace_;
+    std::uint32_t untilCheck_ = 1;
+    std::chrono::steady_clock::time_point lastYield_;
 };
 
 // A periodic timer of the user-interface thread. The owner sets the interval

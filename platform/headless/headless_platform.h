@@ -62,6 +62,9 @@ class HeadlessPlatform final : public Platform, public EventLoop, public TimerSe
     // std::logic_error, so the test fails instead of hanging.
     void processEvents() override;
     void processPendingEvents() override;
+    // A long loop yields at every item here, so a test can put a user's
+    // action between any two of them.
+    YieldPace yieldPace() const override { return {std::chrono::nanoseconds::zero(), 1}; }
 
     // --- TimerService
     std::unique_ptr<TimerHandle> createTimer(std::function<void()> tick) override;

@@ -8,6 +8,7 @@
 #include "tests/support/fed_fifo.h"
 #include "tests/support/temp_folder.h"
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,7 +27,7 @@ namespace {
 
 // Counts the rounds of pending events the lookup lets through, and runs
 // `during` on the given round (a handler that the user's click starts in the
-// middle of the scan).
+// middle of the scan). It yields at every line unless told otherwise.
 class CountingEvents final : public platform::EventLoop {
   public:
     void processEvents() override { processPendingEvents(); }
@@ -36,6 +37,8 @@ class CountingEvents final : public platform::EventLoop {
             during();
         }
     }
+    platform::YieldPace yieldPace() const override { return pace; }
+    platform::YieldPace pace{std::chrono::nanoseconds::zero(), 1};
     int rounds = 0;
     int duringRound = 0;
     std::function<void()> during;
@@ -239,13 +242,19 @@ TEST(QuestionLookup, LinesPastTheLineCountAreOutsideTheStore) {
     EXPECT_EQ(store.lines[1], "Use=1");
 }
 
-TEST(QuestionLookup, LetsPendingEventsThroughBeforeEachComparison) {
+TEST(QuestionLookup, LetsPendingEventsThroughAtThePaceOfTheLoop) {
     Store store(kThreePairs);
     store.play("B");
-    EXPECT_EQ(store.events.rounds, 9) << "lines 0 to 8 were compared";
+    EXPECT_EQ(store.events.rounds, 9) << "a yield at every line: lines 0 to 8 were compared";
     store.events.rounds = 0;
     store.play("none");
     EXPECT_EQ(store.events.rounds, static_cast<int>(kThreePairs.size()));
+
+    // A loop whose slice is not over by the end of the scan spends no round on it.
+    store.events.rounds = 0;
+    store.events.pace = {std::chrono::hours(1), 1};
+    EXPECT_TRUE(store.play("B").found);
+    EXPECT_EQ(store.events.rounds, 0);
 }
 
 TEST(QuestionLookup, AHandlerThatReplacesTheStoreMidScanIsSafe) {
