@@ -1,7 +1,6 @@
 #include "platform/qt/wave_device_qt.h"
 
 #include <QAudioSink>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMediaDevices>
@@ -69,6 +68,31 @@ bool fromQt(const QAudioFormat& q, PcmFormat& f) {
             return false;
     }
     return f.sampleRate > 0 && f.channels > 0;
+}
+
+// Writes `samples` into a sink started for pushing. The output takes them
+// all at once as a rule; what it refuses is written as room frees up, until
+// the sink is stopped.
+void feed(QAudioSink& sink, QIODevice* input, const QByteArray& samples) {
+    qint64 written = std::max<qint64>(input->write(samples), 0);
+    if (written >= samples.size()) {
+        return;
+    }
+    auto* timer = new QTimer(&sink);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, sink = QPointer<QAudioSink>(&sink), input = QPointer<QIODevice>(input), samples,
+                      written]() mutable {
+                         if (sink.isNull() || input.isNull() || sink->state() == QAudio::StoppedState) {
+                             timer->stop();
+                             return;
+                         }
+                         written += std::max<qint64>(
+                             input->write(samples.constData() + written, samples.size() - written), 0);
+                         if (written >= samples.size()) {
+                             timer->stop();
+                         }
+                     });
+    timer->start(std::max(kSinkBufferMs / 2, 1));
 }
 
 }  // namespace
@@ -179,16 +203,22 @@ void QtWaveDevice::play(bool waitForEnd) {
     // The sink falls idle once it has handed the last samples to the output,
     // while the output is still sounding them; it is left so until the next
     // command, as stopping it then would cut the end of the sound.
+    //
+    // A click must be heard as the stone is picked. Qt's own buffer holds
+    // over a hundred milliseconds, and a sink that pulls its samples first
+    // reads them one period after the start: together the sound came some
+    // 25 ms late. So the sink gets a short buffer, and the samples are
+    // pushed in at once, here; the output keeps whatever does not fit in the
+    // buffer, so a busy machine cannot starve it.
     sink_.reset(new QAudioSink(output, format));
-    auto* source = new QBuffer(sink_.get());
-    source->setData(samples);
-    source->open(QIODevice::ReadOnly);
-    sink_->start(source);
-    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+    sink_->setBufferSize(static_cast<qsizetype>(format.bytesForDuration(kSinkBufferMs * 1000)));
+    QIODevice* input = sink_->start();
+    if (input == nullptr || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         releaseSink();
         fail("the output device would not start");
         return;
     }
+    feed(*sink_, input, samples);
     if (waitForEnd) {
         waitUntilSilent();
     }

@@ -25,6 +25,10 @@ using AudioOutputChooser = std::function<QAudioDevice()>;
 // The system's default output.
 QAudioDevice defaultAudioOutput();
 
+// How much sound a player's sink holds ahead of the output, in milliseconds:
+// short, so a sound starts as its command is given.
+inline constexpr int kSinkBufferMs = 20;
+
 // A wave player on Qt Multimedia: each player has its own audio sink, so the
 // players sound over one another, and a new play on one cuts only its own
 // sound. The whole file is decoded at Open (from the cache when it is
