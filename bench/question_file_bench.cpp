@@ -1,7 +1,8 @@
 // How long the question file takes at its largest: a load of 32,767 lines
 // (beside a plain getline loop into a vector of strings over the same file,
 // as the anchor to compare it with), the slowest lookup in it (the last key,
-// with events let through before each comparison), and the atomic save.
+// on the headless loop, which yields at every line; lookup_bench measures it
+// on Qt's loop too), and the atomic save.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/largest_question_file.h"
 #include "game/question_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
@@ -18,30 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// 23 keys (one per stone) whose pairs fill the file to the line limit: the
-// end line, the trailer and a note after it close it.
-std::vector<std::string> largestPlayableFile() {
-    constexpr std::size_t keys = 23;
-    const std::size_t pairLines = wadeway::kMaxQuestionLines - 3 - 2 * keys;
-    const std::size_t pairs = pairLines / 2;
-    std::vector<std::string> lines;
-    lines.reserve(wadeway::kMaxQuestionLines);
-    for (std::size_t k = 0; k < keys; ++k) {
-        lines.push_back("Key=K" + std::to_string(k));
-        lines.push_back("Use=1");
-        const std::size_t inGroup = pairs / keys + (k == keys - 1 ? pairs % keys : 0);
-        for (std::size_t p = 0; p < inGroup; ++p) {
-            lines.push_back("Question " + std::to_string(p + 1) + " of key K" + std::to_string(k) + "?");
-            lines.push_back("Answer " + std::to_string(p + 1));
-        }
-    }
-    lines.push_back(wadeway::kEndLine);
-    lines.push_back(wadeway::kTrailerLine);
-    while (lines.size() < wadeway::kMaxQuestionLines) {
-        lines.push_back("a note after the trailer");
-    }
-    return lines;
-}
+using bench::largestPlayableFile;
 
 class LargestFile {
   public:
@@ -97,7 +76,7 @@ void BM_LookUpLastKeyOfLargestFile(benchmark::State& state) {
     std::string question;
     std::string answer;
     for (auto _ : state) {
-        if (!wadeway::lookUpQuestion(lines, count, "K22", events, question, answer)) {
+        if (!wadeway::lookUpQuestion(lines, count, bench::kLastKey, events, question, answer)) {
             state.SkipWithError("last key not found");
             break;
         }

@@ -1,12 +1,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QAudioSink>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/program_folder.h"
 #include "platform/qt/wave_decoder.h"
@@ -92,6 +102,264 @@ void playToActive(benchmark::State& state) {
     device.command("Close");
 }
 BENCHMARK(playToActive)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Command to sound: what the sink really plays, read through the monitor
+// of the default PulseAudio sink (a null sink on a machine without sound).
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMonitorRate = 48000;
+// An audible sample: the clicks' quiet lead-in stays below it.
+constexpr int kLoud = 300;
+
+double msBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The first and last audible samples of a sound, in milliseconds from its start.
+struct Audible {
+    double firstMs = 0;
+    double lastMs = 0;
+};
+
+Audible audibleStretch(const platform::qt::DecodedWave& wave) {
+    Audible a;
+    bool seen = false;
+    for (std::int64_t f = 0; f < wave.frames; ++f) {
+        if (std::abs(wave.sampleAt(f, 0)) * 32767.0F > static_cast<float>(kLoud)) {
+            const double ms = 1000.0 * static_cast<double>(f) / wave.format.sampleRate;
+            if (!seen) {
+                a.firstMs = ms;
+                seen = true;
+            }
+            a.lastMs = ms;
+        }
+    }
+    return a;
+}
+
+// Reads the sink's monitor with parec in 1 ms fragments; each fragment is
+// stamped as it arrives, and each sample by its place in the fragment.
+class SinkMonitor {
+  public:
+    SinkMonitor() {
+        parec_.setProgram("parec");
+        parec_.setArguments({"-d", "@DEFAULT_MONITOR@", "--latency-msec=1", "--raw", "--format=s16le",
+                             "--channels=1", "--rate=" + QString::number(kMonitorRate)});
+        parec_.start(QIODevice::ReadOnly);
+        ok_ = parec_.waitForStarted(3000);
+        QObject::connect(&parec_, &QProcess::readyReadStandardOutput, [this] { take(); });
+        // The stream is up once it delivers; what it brings until then is silence.
+        ok_ = ok_ && untilQuiet(10000);
+    }
+    ~SinkMonitor() {
+        parec_.kill();
+        parec_.waitForFinished(2000);
+    }
+    bool ok() const { return ok_; }
+
+    struct Heard {
+        bool heard = false;
+        double startMs = 0;   // from the command to the sound's first samples at the sink
+        double lengthMs = 0;  // first to last audible sample as played
+    };
+
+    // Runs `play` once the sink is quiet and waits, running Qt's events, until
+    // the sound has been played out.
+    Heard measure(const std::function<void()>& play, const Audible& sound) {
+        Heard h;
+        if (!untilQuiet(3000)) {
+            return h;
+        }
+        firstLoud_ = -1;
+        lastLoud_ = -1;
+        const SteadyClock::time_point start = SteadyClock::now();
+        play();
+        // Heard once the sound has started and 40 ms of silence followed it.
+        waitUntil([this] { return firstLoud_ >= 0 && total_ - lastLoud_ > kMonitorRate / 25; }, 3000);
+        if (firstLoud_ < 0) {
+            return h;
+        }
+        h.heard = true;
+        // The sound's quiet lead-in is part of the sound, not of the delay.
+        h.startMs = msBetween(start, firstLoudAt_) - sound.firstMs;
+        h.lengthMs = 1000.0 * static_cast<double>(lastLoud_ - firstLoud_) / kMonitorRate;
+        return h;
+    }
+
+  private:
+    void take() {
+        const QByteArray bytes = parec_.readAllStandardOutput();
+        const SteadyClock::time_point arrived = SteadyClock::now();
+        const auto n = static_cast<std::int64_t>(bytes.size() / 2);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
+        for (std::int64_t k = 0; k < n; ++k) {
+            if (std::abs(static_cast<int>(samples[k])) > kLoud) {
+                if (firstLoud_ < 0) {
+                    firstLoud_ = total_ + k;
+                    firstLoudAt_ = arrived - std::chrono::microseconds((n - 1 - k) * 1000000 / kMonitorRate);
+                }
+                lastLoud_ = total_ + k;
+            }
+        }
+        total_ += n;
+    }
+
+    bool waitUntil(const std::function<bool()>& done, int limitMs) {
+        if (done()) {
+            return true;
+        }
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) {
+                loop.quit();
+            }
+        });
+        const auto connection = QObject::connect(&parec_, &QProcess::readyReadStandardOutput, &loop, [&] {
+            if (done()) {
+                loop.quit();
+            }
+        });
+        poll.start(50);
+        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(connection);
+        return done();
+    }
+
+    // 30 ms of the monitor without an audible sample.
+    bool untilQuiet(int limitMs) {
+        const std::int64_t from = total_;
+        return waitUntil(
+            [this, from] {
+                const std::int64_t quietSince = std::max(from, lastLoud_ + 1);
+                return total_ - quietSince > kMonitorRate * 30 / 1000;
+            },
+            limitMs);
+    }
+
+    QProcess parec_;
+    bool ok_ = false;
+    std::int64_t total_ = 0;
+    std::int64_t firstLoud_ = -1;
+    std::int64_t lastLoud_ = -1;
+    SteadyClock::time_point firstLoudAt_;
+};
+
+// Runs `play` once per iteration and reports command-to-sound as the time,
+// with the sounds that came out longer than they are (a dropout inserts
+// silence) counted as dropouts.
+void commandToSound(benchmark::State& state, const std::function<void()>& play, const Audible& sound) {
+    if (platform::qt::defaultAudioOutput().isNull()) {
+        state.SkipWithError("no audio output device");
+        return;
+    }
+    SinkMonitor monitor;
+    if (!monitor.ok()) {
+        state.SkipWithError("the sink's monitor cannot be read (parec and a PulseAudio server needed)");
+        return;
+    }
+    std::int64_t dropouts = 0;
+    double longestStretch = 0;
+    for (auto _ : state) {
+        const auto heard = monitor.measure(play, sound);
+        if (!heard.heard) {
+            state.SkipWithError("the sound never reached the sink");
+            break;
+        }
+        state.SetIterationTime(heard.startMs / 1000.0);
+        const double stretch = heard.lengthMs - (sound.lastMs - sound.firstMs);
+        longestStretch = std::max(longestStretch, stretch);
+        if (stretch > 3.0) {
+            ++dropouts;
+        }
+    }
+    state.counters["dropouts"] = static_cast<double>(dropouts);
+    state.counters["stretch_ms_max"] = longestStretch;
+}
+
+// The anchor: a bare QAudioSink playing the same samples from memory as Qt
+// does by default, pulling them from a buffer with Qt's own buffer size
+// (arguments 0, 0). For comparison it also pushes them, all at the start,
+// into a sink of the given buffer in milliseconds (arguments 1, ms). Pushed
+// into Qt's own buffer, a sound shorter than that buffer is never started.
+void playToSoundBareSink(benchmark::State& state) {
+    const auto decoded = platform::qt::decodeWaveFile(kTick);
+    if (!decoded.ok()) {
+        state.SkipWithError(decoded.error.c_str());
+        return;
+    }
+    const auto& wave = *decoded.wave;
+    QAudioFormat format;
+    format.setSampleRate(wave.format.sampleRate);
+    format.setChannelCount(wave.format.channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const QByteArray samples(reinterpret_cast<const char*>(wave.data()),
+                             static_cast<qsizetype>(wave.byteSize()));
+    const bool push = state.range(0) != 0;
+    const auto bufferMs = state.range(1);
+    // A sink is retired as the player retires its own: stopped, and deleted
+    // from the event loop. Deleted at once, Qt's PulseAudio sink may still
+    // be called back from the audio thread after it is gone.
+    const auto retire = [](QAudioSink* sink) {
+        sink->stop();
+        sink->deleteLater();
+    };
+    std::unique_ptr<QAudioSink, decltype(retire)> sink(nullptr, retire);
+    commandToSound(
+        state,
+        [&] {
+            sink.reset(new QAudioSink(platform::qt::defaultAudioOutput(), format));
+            if (bufferMs > 0) {
+                sink->setBufferSize(static_cast<qsizetype>(format.bytesForDuration(bufferMs * 1000)));
+            }
+            if (push) {
+                sink->start()->write(samples);
+            } else {
+                auto* source = new QBuffer(sink.get());
+                source->setData(samples);
+                source->open(QIODevice::ReadOnly);
+                sink->start(source);
+            }
+        },
+        audibleStretch(wave));
+    if (sink) {
+        state.counters["buffer_ms"] =
+            static_cast<double>(format.durationForBytes(sink->bufferSize())) / 1000.0;
+    }
+    sink.reset();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(playToSoundBareSink)
+    ->Args({0, 0})
+    ->Args({1, 10})
+    ->Args({1, 20})
+    ->Args({1, 40})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The game's stone click: Play on a player whose file is open, as the player
+// does it.
+void playToSoundPlayer(benchmark::State& state) {
+    QtWaveDevice device(platform::ProgramFolder(kData), "MMControl1", std::make_shared<WaveCache>());
+    device.setFileName(kTickAsNamed);
+    device.command("Open");
+    if (!device.isOpen()) {
+        state.SkipWithError("Click02.wav does not open");
+        return;
+    }
+    commandToSound(
+        state, [&] { device.command("Play"); }, audibleStretch(*device.openWave()));
+    if (device.sink() != nullptr) {
+        state.counters["buffer_ms"] =
+            static_cast<double>(device.sink()->format().durationForBytes(device.sink()->bufferSize())) /
+            1000.0;
+    }
+    device.command("Close");
+}
+BENCHMARK(playToSoundPlayer)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

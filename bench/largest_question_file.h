@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/question_file.h"
+
+namespace bench {
+
+// 23 keys (one per stone) whose pairs fill a question file to the line limit:
+// the end line, the trailer and a note after it close it. The last key's
+// lookup is the slowest a stone click can meet.
+inline std::vector<std::string> largestPlayableFile() {
+    constexpr std::size_t keys = 23;
+    const std::size_t pairLines = wadeway::kMaxQuestionLines - 3 - 2 * keys;
+    const std::size_t pairs = pairLines / 2;
+    std::vector<std::string> lines;
+    lines.reserve(wadeway::kMaxQuestionLines);
+    for (std::size_t k = 0; k < keys; ++k) {
+        lines.push_back("Key=K" + std::to_string(k));
+        lines.push_back("Use=1");
+        const std::size_t inGroup = pairs / keys + (k == keys - 1 ? pairs % keys : 0);
+        for (std::size_t p = 0; p < inGroup; ++p) {
+            lines.push_back("Question " + std::to_string(p + 1) + " of key K" + std::to_string(k) + "?");
+            lines.push_back("Answer " + std::to_string(p + 1));
+        }
+    }
+    lines.push_back(wadeway::kEndLine);
+    lines.push_back(wadeway::kTrailerLine);
+    while (lines.size() < wadeway::kMaxQuestionLines) {
+        lines.push_back("a note after the trailer");
+    }
+    return lines;
+}
+
+inline constexpr const char* kLastKey = "K22";
+
+}  // namespace bench
