@@ -1,7 +1,9 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +111,25 @@ void QtPlatform::show(Window& window) {
     if (WindowWidget* widget = widgetOf(window)) {
         widget->present();
         lastPresented_ = widget;
+        if (!presentedAny_) {
+            presentedAny_ = true;
+            putOnScreenNow(*widget);
+        }
     }
+}
+
+// The program's first window (the splash) goes on the screen as it is shown,
+// not when the program next waits for events: the next window's load (the
+// game's set-up) may take a while, and the splash is there to cover it. The
+// user's input waits; the program has no timer running yet.
+void QtPlatform::putOnScreenNow(QWidget& widget) {
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() && waited.elapsed() < 250);
+    // Painted now, rather than by an update request that waits for the loop.
+    widget.repaint();
 }
 
 void QtPlatform::hide(Window& window) {

@@ -76,10 +76,12 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     WindowWidget* widgetOf(const Window& window) const;
     // Where a dialog goes: over the active window, or the one shown last.
     QWidget* dialogParent() const;
+    void putOnScreenNow(QWidget& widget);
 
     const ProgramFolder& folder_;
     std::map<const Window*, QPointer<WindowWidget>> windows_;
     QPointer<QWidget> lastPresented_;
+    bool presentedAny_ = false;
     std::unique_ptr<HelpViewer> help_;
     std::shared_ptr<WaveCache> waveCache_;
 };

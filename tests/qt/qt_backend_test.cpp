@@ -138,6 +138,32 @@ TEST_F(QtBackendTest, ShowRunsTheLoadHandlerToItsEndBeforeTheWindowIsVisible) {
     EXPECT_TRUE(window_.shown());
 }
 
+TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterShowsRunNoEvents) {
+    // Counts the paint events of the first window and its widgets.
+    struct PaintCounter final : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    QApplication::instance()->installEventFilter(&counter);
+    Window next("Form2");
+    next.setDesignRect({0, 0, 3000, 2000});
+    int paintsBeforeNextLoad = -1;
+    next.onLoad = [&] { paintsBeforeNextLoad = counter.paints; };
+
+    shown();
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    platform_.show(next);
+
+    EXPECT_GT(paintsBeforeNextLoad, 0) << "the first window is on the screen while the next one loads";
+    EXPECT_FALSE(queuedRan) << "only the first show lets events through";
+    QApplication::instance()->removeEventFilter(&counter);
+    platform_.unload(next);
+}
+
 struct ClickCase {
     const char* name;
     bool buttonEnabled;
