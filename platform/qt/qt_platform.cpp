@@ -127,9 +127,12 @@ void QtPlatform::putOnScreenNow(QWidget& widget) {
     waited.start();
     do {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() && waited.elapsed() < 250);
-    // Painted now, rather than by an update request that waits for the loop.
+    } while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() &&
+             waited.elapsed() < 250);
+    // Painted now, rather than by an update request that waits for the loop,
+    // and the picture sent to the window system.
     widget.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPlatform::hide(Window& window) {
