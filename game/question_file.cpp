@@ -173,6 +173,7 @@ class LookupEvents final : public platform::EventLoop {
         : events_(events), generation_(generation), started_(generation), lineCount_(lineCount) {}
     void processEvents() override { after(&platform::EventLoop::processEvents); }
     void processPendingEvents() override { after(&platform::EventLoop::processPendingEvents); }
+    platform::YieldPace yieldPace() const override { return events_.yieldPace(); }
 
   private:
     void after(void (platform::EventLoop::*run)()) {

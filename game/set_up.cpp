@@ -181,6 +181,7 @@ void Wadewayfm::ShuffleStoneOrder(std::int16_t count) {
     const std::uint64_t generation = SetUpGeneration;
     const std::int16_t slots = std::min<std::int16_t>(count, static_cast<std::int16_t>(StoneOrder.size()));
     std::int16_t i = 0;
+    platform::TimeSliceYield yield(platform_.events());
     while (i != slots) {
         const auto slot = std::min<std::size_t>(static_cast<std::size_t>(slots * random_.next()),
                                                 static_cast<std::size_t>(slots - 1));
@@ -188,10 +189,9 @@ void Wadewayfm::ShuffleStoneOrder(std::int16_t count) {
             StoneOrder[slot] = i;
             ++i;
         }
-        platform_.events().processPendingEvents();
         // A set-up chosen meanwhile has filled StoneOrder afresh and owns the
         // board: drawing on would never find a free slot again.
-        if (SetUpGeneration != generation) {
+        if (yield() && SetUpGeneration != generation) {
             return;
         }
     }
