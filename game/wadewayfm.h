@@ -214,6 +214,38 @@ class Wadewayfm final : public platform::Window {
     void mnuNoSound_Click();
     void Timer4_Timer();
 
+    // --- Turn flow.
+    void btnStart_Click();
+    // The countdown: one tick a second while a question runs.
+    void Timer1_Timer();
+    // The pace of the Start draw.
+    void Timer3_Timer();
+    // The blink of the Start button while the game waits for Start.
+    void Timer5_Timer();
+    void btnPauseTimer_Click();
+    void btnAnswer_Click();
+    void btnRight_Click();
+    void btnWrong_Click();
+    // The colour of the side whose turn it is.
+    platform::Color playingColor() const;
+    // Passes the turn; the lamp shows the new side in the same step, so the
+    // two never disagree.
+    void passTurn();
+    // Waits, with events handled, until a tick of `timer` sets `flag`, then
+    // clears it. False when the timer was stopped under the wait (Another
+    // Game): no tick could come any more, and the caller gives up its operation.
+    bool waitForTick(platform::Bool16& flag, const platform::Timer& timer);
+
+    // --- Outcome: the quizmaster ends a game; the winners' stones flash.
+    void btnAWins_Click();
+    void btnBWins_Click();
+    void btnDraw_Click();
+
+    // --- Joggle.
+    void mnuJoggle_Click();
+    void mnuUnJoggle_Click();
+    void mnuAutoJog_Click();
+
     // --- Quit (the button and the menu item): save the question file, then
     // end the program at once, with no unload handler and no message.
     void Quit();
@@ -224,6 +256,9 @@ class Wadewayfm final : public platform::Window {
     const platform::ProgramFolder& programFolder() const { return folder_; }
 
   private:
+    enum class Outcome { TeamAWins, TeamBWins, NoWinner };
+    void celebrate(Outcome outcome);
+
     // The play sequence on `player`, unless sounds are off.
     void playSound(platform::MultimediaControl& player, const std::string* fileName = nullptr);
     void playCutSound(platform::MultimediaControl& player);

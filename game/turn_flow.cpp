@@ -1,0 +1,186 @@
+#include <cstddef>
+#include <string>
+
+#include "game/wadewayfm.h"
+#include "platform/control_site.h"
+
+namespace wadeway {
+
+using platform::Bool16;
+using platform::kFalse;
+using platform::kTrue;
+
+namespace {
+
+// Start always opens the game on the centre stone.
+constexpr std::int16_t kCentreStone = 11;
+
+}  // namespace
+
+platform::Color Wadewayfm::playingColor() const {
+    return TeamAToPlay.isTrue() ? TeamAColor : TeamBColor;
+}
+
+void Wadewayfm::passTurn() {
+    TeamAToPlay = Bool16::of(!TeamAToPlay.isTrue());
+    Lamp1.setFillColor(playingColor());
+}
+
+bool Wadewayfm::waitForTick(Bool16& flag, const platform::Timer& timer) {
+    while (!flag.isTrue() && timer.enabled()) {
+        platform_.events().processEvents();
+    }
+    // A tick that came in the same batch as the stop does not count: whoever
+    // stopped the timer has taken the board over.
+    const bool ticked = flag.isTrue() && timer.enabled();
+    flag = kFalse;
+    return ticked;
+}
+
+void Wadewayfm::btnStart_Click() {
+    btnStart.setVisible(false);
+    mnuReset.setEnabled(false);
+    Timer5.setEnabled(false);
+
+    // The random source was seeded from the clock when the program started.
+    const int flips = 15 + static_cast<int>(31 * random_.next());
+    StartTick = kFalse;
+    Timer3.setInterval(250);
+    // Each flip shows the other team on the centre stone and the lamp; the
+    // side showing when the flips run out plays first.
+    for (int i = 0; i < flips; ++i) {
+        Timer3.setEnabled(true);
+        const bool ticked = waitForTick(StartTick, Timer3);
+        Timer3.setEnabled(false);
+        if (!ticked) {
+            return;  // Another Game stopped the draw; its new board waits for Start
+        }
+        passTurn();
+        RoundButton1.at(kCentreStone)->setFillColor(playingColor());
+    }
+    RoundButton1_Click(kCentreStone);
+}
+
+void Wadewayfm::Timer1_Timer() {
+    ++SecondsElapsed;
+    AnswerBox.setCaption(std::to_string(TimerSeconds - SecondsElapsed));
+    PlayTickSound();
+    platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
+    if (SecondsElapsed < TimerSeconds) {
+        TimerBlink = Bool16::of(!TimerBlink.isTrue());
+        stone.setFillColor(TimerBlink.isTrue() ? StoneColor : playingColor());
+        return;
+    }
+    // Time is up: the stone stays open and the other side may answer the
+    // same question or choose another stone.
+    PlayTimeUpSound();
+    UnlockBoard();
+    stone.setFillColor(StoneColor);
+    Timer1.setEnabled(false);
+    btnPauseTimer.setEnabled(false);
+    SecondsElapsed = 0;
+    passTurn();
+}
+
+void Wadewayfm::Timer3_Timer() {
+    StartTick = kTrue;
+}
+
+void Wadewayfm::Timer5_Timer() {
+    StartBlink = Bool16::of(!StartBlink.isTrue());
+    btnStart.setBackColor(StartBlink.isTrue() ? TeamAColor : TeamBColor);
+}
+
+// The countdown resumes where it stopped; the next tick comes a full second
+// after Restart, since enabling the timer starts its interval afresh.
+void Wadewayfm::btnPauseTimer_Click() {
+    TimerPaused = Bool16::of(!TimerPaused.isTrue());
+    if (TimerPaused.isTrue()) {
+        Timer1.setEnabled(false);
+        btnPauseTimer.setCaption("Restart");
+    } else {
+        Timer1.setEnabled(true);
+        btnPauseTimer.setCaption("Pause Timer");
+    }
+}
+
+void Wadewayfm::btnAnswer_Click() {
+    // The tick stops whatever the sound setting: it may have started before
+    // the sounds were switched off.
+    MMControl8.setCommand("stop");
+    AnswerBox.setCaption(CurrentAnswer);
+    SecondsElapsed = 0;
+    Timer1.setEnabled(false);
+    btnPauseTimer.setEnabled(false);
+    btnPauseTimer.setCaption("Pause Timer");
+    TimerPaused = kFalse;
+    btnRight.setVisible(true);
+    btnWrong.setVisible(true);
+}
+
+void Wadewayfm::btnRight_Click() {
+    // A second verdict during the sound's pause would wait on the same tick
+    // and leave the first wait without one.
+    if (CutSoundPending()) {
+        return;
+    }
+    PlayRightSound();
+    // Another Game or an outcome taken during the pause has put the judging
+    // buttons away: the verdict belongs to a play that is over.
+    if (!btnRight.visible()) {
+        return;
+    }
+    btnAnswer.setVisible(false);
+    btnWrong.setVisible(false);
+    Timer1.setEnabled(false);
+    SecondsElapsed = 0;
+
+    // The stone takes the colour of the playing side's bank and is won for
+    // good: it stays out of play until Another Game.
+    platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
+    if (TeamAToPlay.isTrue()) {
+        stone.setFillColor(Shape1.fillColor());
+        stone.setTeamAWon(true);
+    } else {
+        stone.setFillColor(Shape3.fillColor());
+        stone.setTeamBWon(true);
+    }
+    stone.setSelected(true);
+    // A stone won after a time-up was unlocked with the rest; unlocking
+    // passes won stones by, so it would stay enabled for the rest of the game.
+    stone.setEnabled(false);
+
+    // Without Alternate the side that answered right plays again.
+    if (mnuAlternate.checked()) {
+        passTurn();
+    }
+    btnPauseTimer.setEnabled(false);
+    UnlockBoard();
+    if (AutoJoggle.isTrue()) {
+        mnuJoggle_Click();
+    }
+}
+
+void Wadewayfm::btnWrong_Click() {
+    if (CutSoundPending()) {
+        return;
+    }
+    PlayWrongSound();
+    if (!btnWrong.visible()) {
+        return;
+    }
+    btnAnswer.setVisible(false);
+    btnRight.setVisible(false);
+    Timer1.setEnabled(false);
+    SecondsElapsed = 0;
+    // A wrong answer always passes the turn; the stone stays open.
+    passTurn();
+    RoundButton1.at(static_cast<std::size_t>(CurrentStone))->setFillColor(StoneColor);
+    btnPauseTimer.setEnabled(false);
+    UnlockBoard();
+    if (AutoJoggle.isTrue()) {
+        mnuJoggle_Click();
+    }
+}
+
+}  // namespace wadeway
