@@ -52,10 +52,7 @@ void Wadewayfm::playCutSound(platform::MultimediaControl& player) {
     player.playSequence();
     // The pause lasts until Timer4's first tick. Whoever stops Timer4 under
     // this wait (Another Game) ends it too: no tick could come any more.
-    while (!SoundTick.isTrue() && Timer4.enabled()) {
-        platform_.events().processEvents();
-    }
-    SoundTick = platform::kFalse;
+    waitForTick(SoundTick, Timer4);
     Timer4.setEnabled(false);
     player.setCommand("Stop");
     player.setCommand("Close");

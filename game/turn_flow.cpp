@@ -118,23 +118,43 @@ void Wadewayfm::btnAnswer_Click() {
     btnWrong.setVisible(true);
 }
 
-void Wadewayfm::btnRight_Click() {
+// The opening steps that Right and Wrong share: the verdict's sound with its
+// pause, then the judging buttons put away. False when the verdict must not
+// go on.
+bool Wadewayfm::openVerdict(void (Wadewayfm::*playSound)(), platform::Button& pressed,
+                            platform::Button& other) {
     // A second verdict during the sound's pause would wait on the same tick
     // and leave the first wait without one.
     if (CutSoundPending()) {
-        return;
+        return false;
     }
-    PlayRightSound();
+    (this->*playSound)();
     // Another Game or an outcome taken during the pause has put the judging
     // buttons away: the verdict belongs to a play that is over.
-    if (!btnRight.visible()) {
-        return;
+    if (!pressed.visible()) {
+        return false;
     }
     btnAnswer.setVisible(false);
-    btnWrong.setVisible(false);
+    other.setVisible(false);
     Timer1.setEnabled(false);
     SecondsElapsed = 0;
+    return true;
+}
 
+// The closing steps that Right and Wrong share: the board opens for the next
+// play, and with Auto Joggle on, is joggled.
+void Wadewayfm::closeVerdict() {
+    btnPauseTimer.setEnabled(false);
+    UnlockBoard();
+    if (AutoJoggle.isTrue()) {
+        mnuJoggle_Click();
+    }
+}
+
+void Wadewayfm::btnRight_Click() {
+    if (!openVerdict(&Wadewayfm::PlayRightSound, btnRight, btnWrong)) {
+        return;
+    }
     // The stone takes the colour of the playing side's bank and is won for
     // good: it stays out of play until Another Game.
     platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
@@ -154,33 +174,17 @@ void Wadewayfm::btnRight_Click() {
     if (mnuAlternate.checked()) {
         passTurn();
     }
-    btnPauseTimer.setEnabled(false);
-    UnlockBoard();
-    if (AutoJoggle.isTrue()) {
-        mnuJoggle_Click();
-    }
+    closeVerdict();
 }
 
 void Wadewayfm::btnWrong_Click() {
-    if (CutSoundPending()) {
+    if (!openVerdict(&Wadewayfm::PlayWrongSound, btnWrong, btnRight)) {
         return;
     }
-    PlayWrongSound();
-    if (!btnWrong.visible()) {
-        return;
-    }
-    btnAnswer.setVisible(false);
-    btnRight.setVisible(false);
-    Timer1.setEnabled(false);
-    SecondsElapsed = 0;
     // A wrong answer always passes the turn; the stone stays open.
     passTurn();
     RoundButton1.at(static_cast<std::size_t>(CurrentStone))->setFillColor(StoneColor);
-    btnPauseTimer.setEnabled(false);
-    UnlockBoard();
-    if (AutoJoggle.isTrue()) {
-        mnuJoggle_Click();
-    }
+    closeVerdict();
 }
 
 }  // namespace wadeway

@@ -258,6 +258,8 @@ class Wadewayfm final : public platform::Window {
   private:
     enum class Outcome { TeamAWins, TeamBWins, NoWinner };
     void celebrate(Outcome outcome);
+    bool openVerdict(void (Wadewayfm::*playSound)(), platform::Button& pressed, platform::Button& other);
+    void closeVerdict();
 
     // The play sequence on `player`, unless sounds are off.
     void playSound(platform::MultimediaControl& player, const std::string* fileName = nullptr);
