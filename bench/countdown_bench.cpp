@@ -16,7 +16,7 @@
 #include "game/board.h"
 #include "game/wadewayfm.h"
 #include "platform/clock_random.h"
-#include "platform/component_runtime.h"
+#include "platform/component/component_runtime.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "game/wadewayfm.h"
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 
 namespace wadeway {
 

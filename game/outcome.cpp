@@ -1,5 +1,5 @@
 #include "game/wadewayfm.h"
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 
 namespace wadeway {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/wadewayfm.h"
-#include "platform/control_site.h"
+#include "platform/component/control_site.h"
 
 namespace wadeway {
 

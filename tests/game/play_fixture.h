@@ -8,8 +8,8 @@
 
 #include "game/board.h"
 #include "game/wadewayfm.h"
-#include "platform/component_runtime.h"
-#include "platform/control_site.h"
+#include "platform/component/component_runtime.h"
+#include "platform/component/control_site.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_folder.h"
 
