@@ -17,6 +17,23 @@ constexpr std::int16_t kCentreStone = 11;
 
 }  // namespace
 
+void Wadewayfm::connectPlay() {
+    btnStart.onClick = [this] { btnStart_Click(); };
+    Timer1.onTick = [this] { Timer1_Timer(); };
+    Timer3.onTick = [this] { Timer3_Timer(); };
+    Timer5.onTick = [this] { Timer5_Timer(); };
+    btnPauseTimer.onClick = [this] { btnPauseTimer_Click(); };
+    btnAnswer.onClick = [this] { btnAnswer_Click(); };
+    btnRight.onClick = [this] { btnRight_Click(); };
+    btnWrong.onClick = [this] { btnWrong_Click(); };
+    btnAWins.onClick = [this] { btnAWins_Click(); };
+    btnBWins.onClick = [this] { btnBWins_Click(); };
+    btnDraw.onClick = [this] { btnDraw_Click(); };
+    mnuJoggle.onClick = [this] { mnuJoggle_Click(); };
+    mnuUnJoggle.onClick = [this] { mnuUnJoggle_Click(); };
+    mnuAutoJog.onClick = [this] { mnuAutoJog_Click(); };
+}
+
 platform::Color Wadewayfm::playingColor() const {
     return TeamAToPlay.isTrue() ? TeamAColor : TeamBColor;
 }

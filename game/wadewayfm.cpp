@@ -287,21 +287,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     connectSetUp();
     connectMenus();
-
-    btnStart.onClick = [this] { btnStart_Click(); };
-    Timer1.onTick = [this] { Timer1_Timer(); };
-    Timer3.onTick = [this] { Timer3_Timer(); };
-    Timer5.onTick = [this] { Timer5_Timer(); };
-    btnPauseTimer.onClick = [this] { btnPauseTimer_Click(); };
-    btnAnswer.onClick = [this] { btnAnswer_Click(); };
-    btnRight.onClick = [this] { btnRight_Click(); };
-    btnWrong.onClick = [this] { btnWrong_Click(); };
-    btnAWins.onClick = [this] { btnAWins_Click(); };
-    btnBWins.onClick = [this] { btnBWins_Click(); };
-    btnDraw.onClick = [this] { btnDraw_Click(); };
-    mnuJoggle.onClick = [this] { mnuJoggle_Click(); };
-    mnuUnJoggle.onClick = [this] { mnuUnJoggle_Click(); };
-    mnuAutoJog.onClick = [this] { mnuAutoJog_Click(); };
+    connectPlay();
 }
 
 Wadewayfm::~Wadewayfm() = default;

@@ -256,6 +256,8 @@ class Wadewayfm final : public platform::Window {
     const platform::ProgramFolder& programFolder() const { return folder_; }
 
   private:
+    // Wires the handlers of the turn flow, the outcome buttons and joggle.
+    void connectPlay();
     enum class Outcome { TeamAWins, TeamBWins, NoWinner };
     void celebrate(Outcome outcome);
     bool openVerdict(void (Wadewayfm::*playSound)(), platform::Button& pressed, platform::Button& other);
