@@ -5,6 +5,7 @@
 
 #include "platform/text_file.h"
 #include "writer/form2.h"
+#include "writer/report_window.h"
 
 namespace quizscribe {
 
@@ -174,6 +175,14 @@ platform::MultimediaControl& addWavePlayer(platform::Window& w, platform::Platfo
     return w.add(std::move(player));
 }
 
+platform::MenuItem& addTopMenu(platform::Window& w, const char* name, const char* caption) {
+    return w.addMenu(std::make_unique<platform::MenuItem>(name, caption));
+}
+
+platform::MenuItem& addItem(platform::MenuItem& menu, const char* name, const char* caption) {
+    return menu.add(std::make_unique<platform::MenuItem>(name, caption));
+}
+
 // Grows a list by one slot, contents kept, and fills the new slot.
 void growInto(std::vector<std::string>& list, std::int16_t count, std::string text) {
     list.resize(static_cast<std::size_t>(count) + 1);
@@ -196,9 +205,14 @@ Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder
       btnHelp(addButton(*this, "btnHelp")),
       Label1(addLabel(*this, "Label1")),
       MMControl1(addWavePlayer(*this, platform, "MMControl1")),
+      mnuFile(addTopMenu(*this, "mnuFile", "&File")),
+      mnuCheck(addItem(mnuFile, "mnuCheck", "&Check a question file...")),
+      mnuImport(addItem(mnuFile, "mnuImport", "&Import from a spreadsheet (CSV)...")),
+      mnuExport(addItem(mnuFile, "mnuExport", "&Export to a spreadsheet (CSV)...")),
       platform_(platform),
       keyOrder_(std::move(keyOrder)),
-      form2_(std::make_unique<Form2>(platform, folder, *this)) {
+      form2_(std::make_unique<Form2>(platform, folder, *this)),
+      report_(std::make_unique<ReportWindow>(platform)) {
     setCaption("Wadeway Q&A File Generator");
     setDesignRect({0, 0, 10860, 5865});
     CommonDialog1.defaultExt = "txt";
@@ -212,6 +226,9 @@ Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder
     btnQuit.onClick = [this] { btnQuit_Click(); };
     btnFiles.onClick = [this] { btnFiles_Click(); };
     btnHelp.onClick = [this] { btnHelp_Click(); };
+    mnuCheck.onClick = [this] { mnuCheck_Click(); };
+    mnuImport.onClick = [this] { mnuImport_Click(); };
+    mnuExport.onClick = [this] { mnuExport_Click(); };
 }
 
 Form1::~Form1() = default;
@@ -246,16 +263,20 @@ void Form1::btnStore_Click() {
                               platform::MessageIcon::Exclamation});
         return;
     }
-    ++EntryCount;
-    growInto(EntryKeys, EntryCount, std::move(entry.key));
-    growInto(EntryQuestions, EntryCount, std::move(entry.question));
-    growInto(EntryAnswers, EntryCount, std::move(entry.answer));
+    storeEntry(std::move(entry));
     // Emptying the answer box is a change of it, which arms the reminder;
     // it is disarmed again after, so the next question types in silence.
     DingArmed = false;
     Text1.setText("");
     Text2.setText("");
     DingArmed = false;
+}
+
+void Form1::storeEntry(Entry entry) {
+    ++EntryCount;
+    growInto(EntryKeys, EntryCount, std::move(entry.key));
+    growInto(EntryQuestions, EntryCount, std::move(entry.question));
+    growInto(EntryAnswers, EntryCount, std::move(entry.answer));
 }
 
 void Form1::Text2_Change() {

@@ -15,6 +15,7 @@
 namespace quizscribe {
 
 class Form2;
+class ReportWindow;
 
 // The writer's entry window: it collects key, question and answer entries in
 // memory and saves them, sorted by key, into a question file. It owns its
@@ -41,6 +42,13 @@ class Form1 final : public platform::Window {
     // the next dialog offers.
     platform::OpenDialogRequest CommonDialog1;
 
+    // The menu bar above the client area: checking a file before the lesson
+    // and trading questions with a spreadsheet.
+    platform::MenuItem& mnuFile;
+    platform::MenuItem& mnuCheck;
+    platform::MenuItem& mnuImport;
+    platform::MenuItem& mnuExport;
+
     // --- The writer's variables. Slot 0 of the lists is never filled; the
     // entries are in slots 1 to EntryCount, and the lists have exactly
     // EntryCount + 1 slots. Typed texts are kept as the bytes the file gets.
@@ -53,6 +61,8 @@ class Form1 final : public platform::Window {
 
     // The help window, shown by "Help and Instructions".
     Form2& helpWindow() { return *form2_; }
+    // The window that shows a check or an import report.
+    ReportWindow& reportWindow() { return *report_; }
 
     // --- Handlers.
     void Form_Load();
@@ -62,6 +72,9 @@ class Form1 final : public platform::Window {
     void btnQuit_Click();
     void btnFiles_Click();
     void btnHelp_Click();
+    void mnuCheck_Click();
+    void mnuImport_Click();
+    void mnuExport_Click();
 
   private:
     // The entries of one save, worked on apart from the window's lists, so
@@ -72,16 +85,26 @@ class Form1 final : public platform::Window {
         std::vector<std::string> answers;
     };
 
+    // Adds one entry (the bytes the file gets) to the list, as ENTER does.
+    void storeEntry(Entry entry);
+
     void Insert(SaveWork& work);
     void Write(SaveWork& work);
     // Shows the Open dialog with `title`; false when the user cancels.
     bool chooseFile(const char* title);
+    // An Open dialog of the menu's commands: `request` keeps the file chosen
+    // last; empty when the user cancels.
+    std::string chooseFor(platform::OpenDialogRequest& request);
     void returnedToProgram();
     void saveFailed(const std::string& what, const std::string& error);
 
     platform::Platform& platform_;
     KeyOrder keyOrder_;
     std::unique_ptr<Form2> form2_;
+    std::unique_ptr<ReportWindow> report_;
+    platform::OpenDialogRequest checkDialog_;
+    platform::OpenDialogRequest importDialog_;
+    platform::OpenDialogRequest exportDialog_;
 };
 
 }  // namespace quizscribe

@@ -1,15 +1,50 @@
 // Quizscribe: the question-file writer on Qt. Wires the platform, the program
 // folder and the entry window together, then runs the event loop.
+//
+// `Quizscribe --check FILE...` checks question and settings files as the game
+// will read them and prints the reports, without a window (and so without a
+// display): the exit status is 1 when any file has a problem, 0 when all are
+// ready.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "game/file_check.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 #include "writer/form1.h"
 
+namespace {
+
+int checkFiles(int count, char* files[]) {
+    if (count == 0) {
+        std::fputs("Usage: Quizscribe --check FILE...\n", stderr);
+        return 2;
+    }
+    bool problems = false;
+    for (int i = 0; i < count; ++i) {
+        const wadeway::FileCheck check = wadeway::checkFile(std::filesystem::path(files[i]));
+        problems = problems || !check.clean();
+        if (i > 0) {
+            std::fputs("\n", stdout);
+        }
+        for (const std::string& line : check.report()) {
+            std::fputs(line.c_str(), stdout);
+            std::fputs("\n", stdout);
+        }
+    }
+    return problems ? 1 : 0;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+        return checkFiles(argc - 2, argv + 2);
+    }
     QApplication app(argc, argv);
     app.setApplicationName("Quizscribe");
     // The installed menu entry and its icon name the window for the desktop's

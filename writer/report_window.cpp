@@ -1,0 +1,48 @@
+#include "writer/report_window.h"
+
+#include <memory>
+
+namespace quizscribe {
+
+namespace {
+
+platform::TextBox& addReportBox(platform::Window& w) {
+    auto box = std::make_unique<platform::TextBox>("txtReport", platform::TwipsRect{120, 120, 10620, 6000});
+    box->setMultiLine(true);
+    box->setFont(platform::font("Arial", 10));
+    box->setBackColor(platform::kSystemWindowBackground);
+    box->setTabIndex(0);
+    return w.add(std::move(box));
+}
+
+platform::Button& addCloseButton(platform::Window& w) {
+    auto button = std::make_unique<platform::Button>("btnClose", platform::TwipsRect{9270, 6240, 1470, 420});
+    button->setCaption("Close");
+    button->setTabIndex(1);
+    return w.add(std::move(button));
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(platform::Platform& platform)
+    : Window("frmReport"),
+      txtReport(addReportBox(*this)),
+      btnClose(addCloseButton(*this)),
+      platform_(platform) {
+    setDesignRect({0, 0, 10860, 6780});
+    setSizable(false);
+    btnClose.onClick = [this] { platform_.unload(*this); };
+}
+
+void ReportWindow::showReport(const std::string& title, const std::vector<std::string>& lines) {
+    setCaption(title);
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    txtReport.setText(std::move(text));
+    platform_.show(*this);
+}
+
+}  // namespace quizscribe
