@@ -85,7 +85,8 @@ void describeStones(const std::vector<std::string>& lines, const std::vector<std
         }
         std::string spread;
         for (const std::string& label : order) {
-            spread += (spread.empty() ? "" : ", ") + inQuotes(label) + " on " + std::to_string(stonesOf[label]);
+            spread +=
+                (spread.empty() ? "" : ", ") + inQuotes(label) + " on " + std::to_string(stonesOf[label]);
         }
         check.summary.push_back("The stones: " + plural(count, "key", "keys") +
                                 " for 23 stones, so keys repeat: " + spread + ".");
@@ -257,6 +258,7 @@ FileCheck checkQuestionLines(const std::vector<std::string>& lines) {
                             ".");
     describeStones(lines, labelLines, check);
     if (!groups.empty()) {
+        check.summary.emplace_back("");
         check.summary.emplace_back("Questions of each key:");
     }
     for (const KeyGroup& group : groups) {

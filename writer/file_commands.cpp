@@ -20,6 +20,8 @@ const char* const kCheckFilter =
     "Q and A files (*.txt)|*.txt|Settings file (*.ini)|*.ini|All files (*.*)|*.*";
 const char* const kCsvFilter = "Spreadsheet files (*.csv)|*.csv|All files (*.*)|*.*";
 const char* const kImportTitle = "Import from a spreadsheet";
+// The game's and the writer's files live in the program folder.
+const char* const kProgramFolder = "c:\\program files\\wadeway";
 const char* const kExportTitle = "Export to a spreadsheet";
 
 // A spreadsheet of the most entries the list can hold stays far below this.
@@ -44,6 +46,9 @@ void Form1::mnuCheck_Click() {
     checkDialog_.title = "Check a question file";
     checkDialog_.filter = kCheckFilter;
     checkDialog_.hideReadOnly = true;
+    if (checkDialog_.fileName.empty()) {
+        checkDialog_.initialDir = kProgramFolder;
+    }
     checkDialog_.fileMustExist = true;
     const std::string path = chooseFor(checkDialog_);
     if (path.empty()) {
@@ -58,6 +63,9 @@ void Form1::mnuImport_Click() {
     importDialog_.filter = kCsvFilter;
     importDialog_.defaultExt = "csv";
     importDialog_.hideReadOnly = true;
+    if (importDialog_.fileName.empty()) {
+        importDialog_.initialDir = kProgramFolder;
+    }
     importDialog_.fileMustExist = true;
     const std::string path = chooseFor(importDialog_);
     if (path.empty()) {
@@ -90,6 +98,9 @@ void Form1::mnuExport_Click() {
     exportDialog_.title = "Export a question file to a spreadsheet";
     exportDialog_.filter = kQuestionFilter;
     exportDialog_.hideReadOnly = true;
+    if (exportDialog_.fileName.empty()) {
+        exportDialog_.initialDir = kProgramFolder;
+    }
     exportDialog_.fileMustExist = true;
     exportDialog_.defaultExt = "txt";
     exportDialog_.createPrompt = false;

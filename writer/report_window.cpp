@@ -31,6 +31,7 @@ ReportWindow::ReportWindow(platform::Platform& platform)
       platform_(platform) {
     setDesignRect({0, 0, 10860, 6780});
     setSizable(false);
+    setCentred(true);
     btnClose.onClick = [this] { platform_.unload(*this); };
 }
 
