@@ -375,9 +375,16 @@ FileCheck checkFile(const std::filesystem::path& path) {
     const std::string shown = platform::decodeForDisplay(path.string());
     FileCheck check;
     if (isSettingsFileName(path)) {
-        const platform::TextReadResult read = platform::readTextLines(path);
+        // Far more lines than items is wrong whatever they hold: the read
+        // stops there instead of taking a huge file whole.
+        constexpr std::size_t kMaxSettingsLines = 4096;
+        const platform::TextReadResult read = platform::readTextLines(path, kMaxSettingsLines);
         if (read.ok) {
             check = checkSettingsLines(read.lines);
+        } else if (read.tooManyLines) {
+            check.problems.push_back("The file has more than " + std::to_string(kMaxSettingsLines) +
+                                     " lines; the game needs exactly " + std::to_string(kSettingsItems) +
+                                     " items, one a line, and plays with its defaults.");
         } else {
             check.problems.push_back("The file cannot be read: " + read.error);
         }

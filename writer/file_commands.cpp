@@ -108,7 +108,8 @@ void Form1::mnuExport_Click() {
     if (source.empty()) {
         return;
     }
-    const platform::TextReadResult read = platform::readTextLines(std::filesystem::path(source));
+    const platform::TextReadResult read =
+        platform::readTextLines(std::filesystem::path(source), kMaxInsertLines);
     if (!read.ok) {
         platform_.messageBox({"Could not read the file\r\n" + source + "\r\n" + read.error, kExportTitle,
                               platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});

@@ -13,6 +13,12 @@ namespace quizscribe {
 // The most entries the writer holds: its count is a 16-bit signed number.
 inline constexpr std::int16_t kMaxEntries = 32767;
 
+// The most lines a file can hold whose entries the list could still take: a
+// file of the most entries the list holds, each in a group of its own (key,
+// usage, question, answer), and the end line and trailer. A longer file is
+// refused while it is read, before it can fill the memory.
+inline constexpr std::size_t kMaxInsertLines = 4 * static_cast<std::size_t>(kMaxEntries) + 2;
+
 inline constexpr std::string_view kEndLine = "[EndOfFile]";
 inline constexpr std::string_view kTrailerLine = "(Please do not delete the line above [EndOfFile])";
 

@@ -22,12 +22,6 @@ const char* const kSaveQuestion =
     "\r\n"
     " don't want to save the data now (you will be returned to the program";
 
-// The most lines a file can hold whose entries the list could still take: a
-// file of the most entries the list holds, each in a group of its own (key,
-// usage, question, answer), and the end line and trailer. A longer file is
-// refused while it is read, before it can fill the memory.
-constexpr std::size_t kMaxInsertLines = 4 * static_cast<std::size_t>(kMaxEntries) + 2;
-
 }  // namespace
 
 void Form1::btnFiles_Click() {
