@@ -33,7 +33,17 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::string Form1::chooseFor(platform::OpenDialogRequest& request) {
+std::string Form1::chooseFor(platform::OpenDialogRequest& request, const char* title, const char* filter,
+                             const char* defaultExt) {
+    request.title = title;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.hideReadOnly = true;
+    request.fileMustExist = true;
+    // The first time in the program folder, then where the last file was.
+    if (request.fileName.empty()) {
+        request.initialDir = kProgramFolder;
+    }
     platform::OpenDialogResult chosen = platform_.showOpen(request);
     if (chosen.cancelled || chosen.fileName.empty()) {
         return {};
@@ -43,14 +53,7 @@ std::string Form1::chooseFor(platform::OpenDialogRequest& request) {
 }
 
 void Form1::mnuCheck_Click() {
-    checkDialog_.title = "Check a question file";
-    checkDialog_.filter = kCheckFilter;
-    checkDialog_.hideReadOnly = true;
-    if (checkDialog_.fileName.empty()) {
-        checkDialog_.initialDir = kProgramFolder;
-    }
-    checkDialog_.fileMustExist = true;
-    const std::string path = chooseFor(checkDialog_);
+    const std::string path = chooseFor(checkDialog_, "Check a question file", kCheckFilter, "txt");
     if (path.empty()) {
         return;
     }
@@ -59,15 +62,8 @@ void Form1::mnuCheck_Click() {
 }
 
 void Form1::mnuImport_Click() {
-    importDialog_.title = "Import questions from a spreadsheet (CSV: Key, Question, Answer)";
-    importDialog_.filter = kCsvFilter;
-    importDialog_.defaultExt = "csv";
-    importDialog_.hideReadOnly = true;
-    if (importDialog_.fileName.empty()) {
-        importDialog_.initialDir = kProgramFolder;
-    }
-    importDialog_.fileMustExist = true;
-    const std::string path = chooseFor(importDialog_);
+    const std::string path = chooseFor(
+        importDialog_, "Import questions from a spreadsheet (CSV: Key, Question, Answer)", kCsvFilter, "csv");
     if (path.empty()) {
         return;
     }
@@ -82,9 +78,10 @@ void Form1::mnuImport_Click() {
     // the list can hold are left out and reported like any other.
     const std::size_t room = static_cast<std::size_t>(kMaxEntries - EntryCount);
     if (result.entries.size() > room) {
-        result.skipped.push_back({0, std::to_string(result.entries.size() - room) +
-                                         " more rows with entries: the list is full (" +
-                                         std::to_string(kMaxEntries) + " entries); save first"});
+        result.skipped.push_back(
+            {result.entryRows[room], "this row and " + std::to_string(result.entries.size() - room - 1) +
+                                         " more after it were not taken: the list is full (" +
+                                         std::to_string(kMaxEntries) + " entries); save, then import them"});
         result.entries.resize(room);
     }
     for (const Entry& entry : result.entries) {
@@ -95,16 +92,8 @@ void Form1::mnuImport_Click() {
 }
 
 void Form1::mnuExport_Click() {
-    exportDialog_.title = "Export a question file to a spreadsheet";
-    exportDialog_.filter = kQuestionFilter;
-    exportDialog_.hideReadOnly = true;
-    if (exportDialog_.fileName.empty()) {
-        exportDialog_.initialDir = kProgramFolder;
-    }
-    exportDialog_.fileMustExist = true;
-    exportDialog_.defaultExt = "txt";
-    exportDialog_.createPrompt = false;
-    const std::string source = chooseFor(exportDialog_);
+    const std::string source =
+        chooseFor(exportDialog_, "Export a question file to a spreadsheet", kQuestionFilter, "txt");
     if (source.empty()) {
         return;
     }

@@ -126,6 +126,7 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
             continue;
         }
         result.entries.push_back({std::move(text[0]), std::move(text[1]), std::move(text[2])});
+        result.entryRows.push_back(record.row);
     }
     return result;
 }

@@ -24,6 +24,8 @@ struct SpreadsheetImport {
     std::string error;
     // The rows that make entries, as typed text (UTF-8), in file order.
     std::vector<Entry> entries;
+    // The row of each entry.
+    std::vector<std::size_t> entryRows;
     std::vector<SkippedRow> skipped;
     bool headerSkipped = false;
 };

@@ -153,5 +153,24 @@ TEST_F(SpreadsheetRoundTrip, ImportAddsEntriesAsEnterDoesAndReportsLeftOutRows) 
     EXPECT_NE(report.find("Row 3: it has no answer."), std::string::npos) << report;
 }
 
+TEST_F(SpreadsheetRoundTrip, ImportStopsAtAFullListAndSaysFromWhichRow) {
+    const auto full = static_cast<std::size_t>(kMaxEntries);
+    form->EntryKeys.resize(full);
+    form->EntryQuestions.resize(full);
+    form->EntryAnswers.resize(full);
+    form->EntryCount = static_cast<std::int16_t>(kMaxEntries - 1);
+    const fs::path csv = folder / "in.csv";
+    writeBytes(csv, "A,Q1,R\r\nA,Q2,R\r\nA,Q3,R\r\n");
+    answerFile(csv);
+    form->mnuImport.click();
+
+    EXPECT_EQ(form->EntryCount, kMaxEntries);
+    EXPECT_EQ(form->EntryQuestions.back(), "Q1");
+    const std::string report = form->reportWindow().txtReport.text();
+    EXPECT_NE(report.find("Row 2: this row and 1 more after it were not taken: the list is full"),
+              std::string::npos)
+        << report;
+}
+
 }  // namespace
 }  // namespace quizscribe::testing
