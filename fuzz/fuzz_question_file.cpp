@@ -1,111 +1,21 @@
-// Treats arbitrary bytes as a question file: loads its lines, collects the
-// labels, and plays lookups and resets on them, with a reload that may strike
-// in the middle of a scan. Checks that a lookup only ever rewrites one usage
-// line and never shows a structure line.
-#include <algorithm>
-#include <chrono>
+// Treats arbitrary bytes as the lines of a question file, split in memory,
+// and plays lookups and resets on them. The file-level target
+// (fuzz_question_load) goes through the real reader; this one reaches the
+// play faster on small inputs.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "game/question_file.h"
+#include "fuzz/question_play.h"
 #include "platform/text_file.h"
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) {
-        __builtin_trap();
-    }
-}
-
-// Counts rounds of events; on one chosen round it replaces the store, as
-// Another Game would while a lookup scans.
-class ReloadingEvents final : public platform::EventLoop {
-  public:
-    void processEvents() override { processPendingEvents(); }
-    void processPendingEvents() override {
-        if (++rounds_ == reloadAt && lines && count) {
-            lines->resize(lines->size() / 2);
-            *count = static_cast<std::int16_t>(lines->size());
-        }
-    }
-    // A round at every line, so the reload can fall between any two.
-    platform::YieldPace yieldPace() const override { return {std::chrono::nanoseconds::zero(), 1}; }
-    std::vector<std::string>* lines = nullptr;
-    std::int16_t* count = nullptr;
-    std::uint32_t reloadAt = 0;
-
-  private:
-    std::uint32_t rounds_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    // The first byte steers the play: when a reload strikes, and whether the
-    // counters are reset between rounds.
-    const std::uint8_t control = data[0];
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    auto lines = platform::splitLines(bytes);
+    auto lines = platform::splitLines(fuzz::asBytes(data + 1, size - 1));
     if (lines.size() > wadeway::kMaxQuestionLines) {
         return 0;  // the load refuses such a file
     }
-    auto count = static_cast<std::int16_t>(lines.size());
-    const auto scan = wadeway::collectKeyLabels(lines);
-
-    // A few labels are enough to reach every path; more only repeat them.
-    std::vector<std::string> keys(
-        scan.labels.begin(),
-        scan.labels.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(scan.labels.size(), 6)));
-    if (!lines.empty()) {
-        keys.push_back(lines.back());  // a key no stone would carry
-    }
-    keys.emplace_back();
-
-    ReloadingEvents events;
-    events.lines = &lines;
-    events.count = &count;
-    events.reloadAt = (control & 0x80) ? 1u + (control & 0x3F) * 3u : 0u;
-
-    // The store as it was before each lookup, kept up to date line by line.
-    std::vector<std::string> before = lines;
-    for (int round = 0; round < 2; ++round) {
-        for (const auto& key : keys) {
-            std::string question;
-            std::string answer;
-            const bool found = wadeway::lookUpQuestion(lines, count, key, events, question, answer);
-            check(lines.size() <= before.size());
-            if (lines.size() == before.size()) {
-                int changed = 0;
-                for (std::size_t i = 0; i < lines.size(); ++i) {
-                    if (lines[i] != before[i]) {
-                        ++changed;
-                        check(wadeway::isUsageLine(before[i]) && lines[i].rfind("Use=", 0) == 0);
-                        before[i] = lines[i];
-                    }
-                }
-                check(changed <= 1);
-            } else {
-                before = lines;
-            }
-            if (found) {
-                check(!wadeway::isKeyLine(question) && !wadeway::isEndLine(question));
-                check(!wadeway::isKeyLine(answer) && !wadeway::isEndLine(answer));
-            } else {
-                check(question == wadeway::kNoQuestion && answer.empty());
-            }
-        }
-        if (control & 0x40) {
-            wadeway::resetUsageCounters(lines, count);
-            before = lines;
-        }
-    }
+    fuzz::playQuestionLines(std::move(lines), data[0]);
     return 0;
 }

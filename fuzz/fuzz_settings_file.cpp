@@ -1,44 +1,20 @@
 // Feeds arbitrary bytes to the settings reader as the file's contents: the
 // item reader, the numbers, the colour words and the item-by-item application.
+// The file-level target (fuzz_settings_read) goes through the real reader.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "fuzz/settings_target.h"
 #include "game/settings_file.h"
 #include "platform/text_file.h"
-
-namespace {
-
-class NullTarget final : public wadeway::SettingsTarget {
-  public:
-    void setPanelFontSize(std::int16_t points) override { check(points >= 0 && points <= 99); }
-    platform::Color& teamAColor() override { return colors_[0]; }
-    platform::Color& teamBColor() override { return colors_[1]; }
-    platform::Color& backgroundColor() override { return colors_[2]; }
-    void showBackground() override {}
-    platform::Color& stoneColor() override { return colors_[3]; }
-    void setTimerSeconds(std::int16_t seconds) override { check(seconds >= 0 && seconds <= 99); }
-    void setNoSounds(bool) override {}
-    void setSoundFile(int player, const std::string&) override { check(player >= 2 && player <= 9); }
-    void setSoundCaption(int button, const std::string&) override { check(button >= 0 && button <= 3); }
-
-  private:
-    static void check(bool ok) {
-        if (!ok) {
-            __builtin_trap();
-        }
-    }
-    platform::Color colors_[4] = {};
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto items = wadeway::splitSettingsItems(platform::splitLines(bytes));
 
-    NullTarget target;
+    fuzz::CheckingSettingsTarget target;
     const auto result = wadeway::applySettingsItems(items, target);
     if (result.outcome == wadeway::SettingsOutcome::Failed &&
         (result.failedItem < 1 || result.failedItem > 25)) {

@@ -1,0 +1,35 @@
+// Loads arbitrary bytes as a question file through the game's own load (the
+// streaming reader with its line limit), then plays the set-up's label pass,
+// lookups and resets on what was loaded. Checks that the streaming reader
+// finds the same lines as the whole-buffer split, and that a file is refused
+// when it holds more lines than the game can count.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/question_play.h"
+#include "game/question_file.h"
+#include "platform/text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    // The first byte steers the play; the rest is the file.
+    const auto bytes = fuzz::asBytes(data + 1, size - 1);
+    const auto file = fuzz::scratch().write("questions.txt", bytes);
+
+    wadeway::QuestionLoad load = wadeway::loadQuestionLines(file);
+    const auto expected = platform::splitLines(bytes);
+    // The reader decides how lines end from the file's first part: a file
+    // that passes the limit with lone LFs as line ends before its first CR LF
+    // stays refused, whatever it holds read as a whole.
+    const bool refusedEarly =
+        platform::splitLines(bytes.substr(0, bytes.find("\r\n"))).size() > wadeway::kMaxQuestionLines;
+    if (expected.size() > wadeway::kMaxQuestionLines || refusedEarly) {
+        fuzz::check(!load.ok && load.lines.empty() && !load.error.empty());
+        return 0;
+    }
+    fuzz::check(load.ok && load.lines == expected);
+    fuzz::playQuestionLines(std::move(load.lines), data[0]);
+    return 0;
+}
