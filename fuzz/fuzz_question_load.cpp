@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wadeway::QuestionLoad load = wadeway::loadQuestionLines(file);
     const auto expected = platform::splitLines(bytes);
     // The reader decides how lines end from the file's first part: a file
-    // that passes the limit with lone LFs as line ends before its first CR LF
-    // stays refused, whatever it holds read as a whole.
+    // that passes the limit with lone LFs as line ends, up to the line its
+    // first CR LF ends, stays refused, whatever it holds read as a whole.
     const bool refusedEarly =
-        platform::splitLines(bytes.substr(0, bytes.find("\r\n"))).size() > wadeway::kMaxQuestionLines;
+        platform::splitLines(fuzz::upToFirstCrLf(bytes)).size() > wadeway::kMaxQuestionLines;
     if (expected.size() > wadeway::kMaxQuestionLines || refusedEarly) {
         fuzz::check(!load.ok && load.lines.empty() && !load.error.empty());
         return 0;

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto items = wadeway::splitSettingsItems(platform::splitLines(bytes));
     // The reader decides how lines end from the file's first part: a file
-    // that passes the limit with lone LFs as line ends before its first CR LF
-    // stays refused, whatever it holds read as a whole.
-    const auto firstPart = bytes.substr(0, bytes.find("\r\n"));
+    // that passes the limit with lone LFs as line ends, up to the line its
+    // first CR LF ends, stays refused, whatever it holds read as a whole.
+    const auto firstPart = fuzz::upToFirstCrLf(bytes);
     const bool refusedEarly =
         wadeway::splitSettingsItems(platform::splitLines(firstPart)).size() > wadeway::kSettingsItems;
     const auto refusedCount = static_cast<std::int16_t>(wadeway::kSettingsItems + 2);

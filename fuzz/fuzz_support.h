@@ -25,6 +25,14 @@ inline std::string_view asBytes(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// The bytes of a file up to the CR of its first CR LF, or all of it: what
+// the reader has seen, taking lone LFs as line ends, when it learns that the
+// file ends its lines with CR LF.
+inline std::string_view upToFirstCrLf(std::string_view bytes) {
+    const auto crLf = bytes.find("\r\n");
+    return crLf == std::string_view::npos ? bytes : bytes.substr(0, crLf + 1);
+}
+
 // A private folder for the run's files, on the memory file system where there
 // is one, so that writing each input costs little. Removed when the fuzzer ends.
 class ScratchFolder {
