@@ -207,7 +207,9 @@ constexpr std::optional<Guid> Guid::parse(std::string_view text) {
     std::array<std::uint8_t, 16> bytes{};
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '-') {
+        // Dashes stand at the four places checked above and nowhere else: an
+        // id with a dash among its digits is malformed, not a shorter id.
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
             ++i;
             continue;
         }

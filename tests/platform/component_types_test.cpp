@@ -23,7 +23,9 @@ TEST(ComponentGuid, ParsesBracedOrBareTextInEitherCaseAndFormatsBracedUpperCase)
 
     for (const char* bad :
          {"", "{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C", "BE8AC802C3134448BAA409FB0DA9AF1C",
-          "{BE8AC802-C313-4448-BAA4-09FB0DA9AF1G}", "{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C0}"}) {
+          "{BE8AC802-C313-4448-BAA4-09FB0DA9AF1G}", "{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C0}",
+          // A dash among the digits would otherwise read as a shorter id padded with zeros.
+          "F49594FD-E2C8-4C6A-884B-13-4448-BAA4", "{BE8AC802-C313-4448-BAA4-09FB0-A9AF1C}"}) {
         EXPECT_FALSE(Guid::parse(bad).has_value()) << bad;
     }
 }
