@@ -21,6 +21,11 @@ using platform::com::ClassEntry;
 using platform::com::ComponentRuntime;
 using platform::com::Guid;
 
+// Every lookup reads its lists again, so checking every entry of a long list
+// costs its length squared; the first few entries reach every path of the read
+// and the lookups, and the last one the lookups past them.
+constexpr std::size_t kEntriesLookedUp = 8;
+
 // A class id the lists name only when the input spells it.
 constexpr Guid kUnlisted = platform::com::guid("{0F0E0D0C-0B0A-0908-0706-050403020100}");
 
@@ -70,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto registryEntries = platform::com::ComponentRegistry(registry).entries();
     bool unlistedNamed = false;
     for (const auto* entries : {&manifestEntries, &registryEntries}) {
-        for (const ClassEntry& entry : *entries) {
-            checkFound(runtime, entry);
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            const ClassEntry& entry = (*entries)[i];
+            if (i < kEntriesLookedUp || i + 1 == entries->size()) {
+                checkFound(runtime, entry);
+            }
             unlistedNamed = unlistedNamed || entry.classId == kUnlisted;
         }
     }
