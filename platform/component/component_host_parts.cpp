@@ -6,14 +6,16 @@
 
 namespace platform::com {
 
-// --- HostSurface
+namespace {
 
-HostSurface::HostSurface(const ControlDesign::Surface& design)
-    : backColor_(design.backColor),
-      width_(design.width),
-      height_(design.height),
-      enabled_(design.enabled),
-      autoRedraw_(design.autoRedraw) {}
+// 0 solid, 1 transparent, 2 to 7 the hatches.
+bool isFillStyle(std::int16_t style) {
+    return style >= 0 && style <= 7;
+}
+
+}  // namespace
+
+// --- HostSurface
 
 void HostSurface::changed() const {
     if (onChange) {
@@ -22,7 +24,7 @@ void HostSurface::changed() const {
 }
 
 void HostSurface::setEnabled(bool enabled) {
-    enabled_ = enabled;
+    state_.enabled = enabled;
     if (onEnabledChange) {
         onEnabledChange(enabled);
     }
@@ -30,7 +32,7 @@ void HostSurface::setEnabled(bool enabled) {
 }
 
 void HostSurface::setAutoRedraw(bool on) {
-    autoRedraw_ = on;
+    state_.autoRedraw = on;
     changed();
 }
 
@@ -42,21 +44,18 @@ void HostSurface::refresh() {
 }
 
 void HostSurface::resize(Twips width, Twips height) {
-    width_ = width;
-    height_ = height;
+    state_.width = width;
+    state_.height = height;
     changed();
 }
 
 // --- HostShape
 
-HostShape::HostShape(const ControlDesign::Shape& design)
-    : box_(design.box),
-      backColor_(design.backColor),
-      backOpaque_(design.backOpaque),
-      fillColor_(design.fillColor),
-      fillStyle_(design.fillStyle >= 0 && design.fillStyle <= 7 ? design.fillStyle : std::int16_t{1}),
-      outlineColor_(design.outlineColor),
-      outlineWidth_(design.outlineWidth) {}
+HostShape::HostShape(const ControlDesign::Shape& design) : state_(design) {
+    if (!isFillStyle(state_.fillStyle)) {
+        state_.fillStyle = kFillTransparent;
+    }
+}
 
 void HostShape::changed() const {
     if (onChange) {
@@ -65,37 +64,37 @@ void HostShape::changed() const {
 }
 
 void HostShape::setBackColor(Color c) {
-    backColor_ = c;
+    state_.backColor = c;
     changed();
 }
 
 void HostShape::setBackOpaque(bool opaque) {
-    backOpaque_ = opaque;
+    state_.backOpaque = opaque;
     changed();
 }
 
 void HostShape::setFillColor(Color c) {
-    fillColor_ = c;
+    state_.fillColor = c;
     changed();
 }
 
 Status HostShape::setFillStyle(std::int16_t style) {
-    if (style < 0 || style > 7) {
+    if (!isFillStyle(style)) {
         return Status::error(StatusCode::InvalidPropertyValue, "invalid property value: fill style " +
                                                                    std::to_string(style) + " is not 0 to 7");
     }
-    fillStyle_ = style;
+    state_.fillStyle = style;
     changed();
     return Status::success();
 }
 
 void HostShape::setOutlineColor(Color c) {
-    outlineColor_ = c;
+    state_.outlineColor = c;
     changed();
 }
 
 void HostShape::move(TwipsRect box) {
-    box_ = box;
+    state_.box = box;
     changed();
 }
 

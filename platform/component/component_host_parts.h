@@ -14,17 +14,17 @@ namespace platform::com {
 
 class HostSurface final : public ControlSurface {
   public:
-    explicit HostSurface(const ControlDesign::Surface& design = {});
+    explicit HostSurface(const ControlDesign::Surface& design = {}) : state_(design) {}
 
-    Twips innerWidth() const override { return width_; }
-    Twips innerHeight() const override { return height_; }
-    bool enabled() const override { return enabled_; }
+    Twips innerWidth() const override { return state_.width; }
+    Twips innerHeight() const override { return state_.height; }
+    bool enabled() const override { return state_.enabled; }
     void setEnabled(bool enabled) override;
-    bool autoRedraw() const override { return autoRedraw_; }
+    bool autoRedraw() const override { return state_.autoRedraw; }
     void setAutoRedraw(bool on) override;
     void refresh() override;
 
-    Color backColor() const { return backColor_; }
+    Color backColor() const { return state_.backColor; }
     // The host sizes the surface; the control hears of it separately.
     void resize(Twips width, Twips height);
     int refreshRequests() const { return refreshRequests_; }
@@ -36,11 +36,8 @@ class HostSurface final : public ControlSurface {
   private:
     void changed() const;
 
-    Color backColor_ = kSystemWindowBackground;
-    Twips width_ = 0;
-    Twips height_ = 0;
-    bool enabled_ = true;
-    bool autoRedraw_ = true;
+    // As designed, then as the control has changed it.
+    ControlDesign::Surface state_;
     int refreshRequests_ = 0;
 };
 
@@ -48,33 +45,29 @@ class HostShape final : public ShapePart {
   public:
     explicit HostShape(const ControlDesign::Shape& design = {});
 
-    Color backColor() const override { return backColor_; }
+    Color backColor() const override { return state_.backColor; }
     void setBackColor(Color c) override;
-    bool backOpaque() const override { return backOpaque_; }
+    bool backOpaque() const override { return state_.backOpaque; }
     void setBackOpaque(bool opaque) override;
-    Color fillColor() const override { return fillColor_; }
+    Color fillColor() const override { return state_.fillColor; }
     void setFillColor(Color c) override;
-    std::int16_t fillStyle() const override { return fillStyle_; }
+    std::int16_t fillStyle() const override { return state_.fillStyle; }
     Status setFillStyle(std::int16_t style) override;
-    Color outlineColor() const override { return outlineColor_; }
+    Color outlineColor() const override { return state_.outlineColor; }
     void setOutlineColor(Color c) override;
-    TwipsRect box() const override { return box_; }
+    TwipsRect box() const override { return state_.box; }
     void move(TwipsRect box) override;
 
-    int outlineWidth() const { return outlineWidth_; }
+    int outlineWidth() const { return state_.outlineWidth; }
 
     std::function<void()> onChange;
 
   private:
     void changed() const;
 
-    TwipsRect box_;
-    Color backColor_ = kSystemWindowBackground;
-    bool backOpaque_ = false;
-    Color fillColor_ = 0;
-    std::int16_t fillStyle_ = 1;
-    Color outlineColor_ = kSystemWindowText;
-    int outlineWidth_ = 1;
+    // As designed (a fill style out of range read as transparent), then as
+    // the control has changed it.
+    ControlDesign::Shape state_;
 };
 
 class HostLabel final : public LabelPart {

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace platform::com {
 
@@ -26,6 +28,33 @@ template <class Fn>
 Fn* entryPoint(void* handle, const char* name) {
     dlerror();
     return reinterpret_cast<Fn*>(dlsym(handle, name));
+}
+
+// Loads `library` just for the call of its registration entry point `entry`
+// (both entry points take nothing and return a status code) and unloads it
+// again; `doing` and `what` word the messages ("Registering", "enter its
+// classes in").
+Status callServerEntry(const fs::path& library, const std::string& doing, const char* entry,
+                       const std::string& what) {
+    static_assert(std::is_same_v<ComponentRegisterServerFn, ComponentUnregisterServerFn>);
+    const std::string who = doing + " " + library.string();
+    dlerror();
+    void* handle = dlopen(canonicalOrAsIs(library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return Status::error(StatusCode::LibraryNotLoaded,
+                             who + ": the library could not be loaded: " + lastLoaderError());
+    }
+    auto* call = entryPoint<ComponentRegisterServerFn>(handle, entry);
+    const auto code = call != nullptr ? static_cast<StatusCode>(call()) : StatusCode::EntryPointMissing;
+    dlclose(handle);
+    if (code == StatusCode::EntryPointMissing) {
+        return Status::error(code, who + ": the library has no entry point " + entry + ".");
+    }
+    if (code != StatusCode::Ok) {
+        return Status::error(code, who + ": the library could not " + what + " the registry (code " +
+                                       std::to_string(static_cast<int>(code)) + ").");
+    }
+    return Status::success();
 }
 
 }  // namespace
@@ -153,46 +182,11 @@ Result<ObjectPtr> ComponentRuntime::createInstance(const Guid& classId) {
 }
 
 Status ComponentRuntime::registerServer(const fs::path& library) {
-    const std::string who = "Registering " + library.string();
-    dlerror();
-    void* handle = dlopen(canonicalOrAsIs(library).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             who + ": the library could not be loaded: " + lastLoaderError());
-    }
-    auto* enter = entryPoint<ComponentRegisterServerFn>(handle, "DllRegisterServer");
-    const auto code = enter != nullptr ? static_cast<StatusCode>(enter()) : StatusCode::EntryPointMissing;
-    dlclose(handle);
-    if (code == StatusCode::EntryPointMissing) {
-        return Status::error(code, who + ": the library has no entry point DllRegisterServer.");
-    }
-    if (code != StatusCode::Ok) {
-        return Status::error(code, who + ": the library could not enter its classes in the registry (code " +
-                                       std::to_string(static_cast<int>(code)) + ").");
-    }
-    return Status::success();
+    return callServerEntry(library, "Registering", "DllRegisterServer", "enter its classes in");
 }
 
 Status ComponentRuntime::unregisterServer(const fs::path& library) {
-    const std::string who = "Unregistering " + library.string();
-    dlerror();
-    void* handle = dlopen(canonicalOrAsIs(library).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             who + ": the library could not be loaded: " + lastLoaderError());
-    }
-    auto* remove = entryPoint<ComponentUnregisterServerFn>(handle, "DllUnregisterServer");
-    const auto code = remove != nullptr ? static_cast<StatusCode>(remove()) : StatusCode::EntryPointMissing;
-    dlclose(handle);
-    if (code == StatusCode::EntryPointMissing) {
-        return Status::error(code, who + ": the library has no entry point DllUnregisterServer.");
-    }
-    if (code != StatusCode::Ok) {
-        return Status::error(code, who +
-                                       ": the library could not remove its classes from the registry (code " +
-                                       std::to_string(static_cast<int>(code)) + ").");
-    }
-    return Status::success();
+    return callServerEntry(library, "Unregistering", "DllUnregisterServer", "remove its classes from");
 }
 
 Result<bool> ComponentRuntime::canUnloadNow(const fs::path& library) const {
