@@ -91,8 +91,14 @@ void BM_SaveLargestQuestionFile(benchmark::State& state) {
     const auto lines = largestPlayableFile();
     const auto count = static_cast<std::int16_t>(lines.size());
     const std::string path = file.path().string();
+    // As if one counter had moved since the read, so that every save writes.
+    wadeway::QuestionFileOrigin asRead = wadeway::QuestionFileOrigin::of(path, lines);
+    asRead.usageLines.front().second = "Use=0";
     for (auto _ : state) {
-        if (wadeway::saveQuestionLines(path, path, lines, count) != wadeway::SaveOutcome::Saved) {
+        state.PauseTiming();
+        wadeway::QuestionFileOrigin origin = asRead;
+        state.ResumeTiming();
+        if (wadeway::saveQuestionLines(path, origin, lines, count).outcome != wadeway::SaveOutcome::Saved) {
             state.SkipWithError("save failed");
             break;
         }

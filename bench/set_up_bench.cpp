@@ -128,7 +128,7 @@ struct Game {
 // A full set-up; false when it did not end with the file loaded.
 bool setUp(Game& game, const Scratch& scratch) {
     platform::dispatchEvent([&] { game.form.SetUpGame(); });
-    return game.form.LoadedQuestionFilePath == scratch.quiz.string();
+    return game.form.LoadedQuestionFile.path == scratch.quiz.string();
 }
 
 // A click on a stone that carries the file's last key.

@@ -6,6 +6,7 @@
 #include "game/wadewayfm.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
+#include "platform/text_kind.h"
 
 namespace wadeway {
 
@@ -40,7 +41,7 @@ QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
     QuestionLoad load;
     // The limit is passed to the reader, so that a wrong file of any size is
     // refused at its line 32768 instead of after it was read whole.
-    auto read = platform::readTextLines(path, kMaxQuestionLines);
+    auto read = platform::readSingleByteTextLines(path, kMaxQuestionLines);
     if (!read.ok) {
         load.error = std::move(read.error);
         return load;
@@ -133,32 +134,73 @@ void resetUsageCounters(std::vector<std::string>& lines, std::int16_t lineCount)
     }
 }
 
-SaveOutcome saveQuestionLines(const std::string& path, const std::string& loadedFrom,
-                              const std::vector<std::string>& lines, std::int16_t lineCount) {
-    if (loadedFrom.empty() || path != loadedFrom) {
-        return SaveOutcome::Skipped;
+QuestionFileOrigin QuestionFileOrigin::of(const std::string& path, const std::vector<std::string>& lines) {
+    QuestionFileOrigin origin;
+    origin.path = path;
+    origin.lineCount = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (isUsageLine(lines[i])) {
+            origin.usageLines.emplace_back(i, lines[i]);
+        }
     }
-    const std::size_t size = storedLineCount(lines, lineCount);
-    const auto written =
-        size == lines.size()
-            ? platform::replaceTextFile(path, lines)
-            : platform::replaceTextFile(path, std::vector<std::string>(lines.begin(), lines.begin() + size));
-    return written.ok ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return origin;
+}
+
+bool QuestionFileOrigin::changedIn(const std::vector<std::string>& lines) const {
+    return std::any_of(usageLines.begin(), usageLines.end(), [&](const auto& usage) {
+        return usage.first >= lines.size() || lines[usage.first] != usage.second;
+    });
+}
+
+QuestionSave saveQuestionLines(const std::string& path, QuestionFileOrigin& origin,
+                               const std::vector<std::string>& lines, std::int16_t lineCount) {
+    QuestionSave save;
+    const bool asManyAsRead = lines.size() == origin.lineCount && lineCount >= 0 &&
+                              static_cast<std::size_t>(lineCount) == origin.lineCount;
+    if (origin.path.empty() || path != origin.path || !asManyAsRead) {
+        save.outcome = SaveOutcome::Skipped;
+        return save;
+    }
+    // A game in which no question was shown leaves the file as the teacher
+    // wrote it, line ends and all.
+    if (!origin.changedIn(lines)) {
+        save.outcome = SaveOutcome::Unchanged;
+        return save;
+    }
+    const auto written = platform::replaceTextFile(path, lines);
+    if (!written.ok) {
+        save.outcome = SaveOutcome::Failed;
+        save.error = written.error;
+        return save;
+    }
+    origin = QuestionFileOrigin::of(path, lines);
+    save.outcome = SaveOutcome::Saved;
+    return save;
 }
 
 // --- The main window's operations on its question file.
 
 bool Wadewayfm::LoadQuestionFile() {
-    // Lines in memory belong to a file only once they have been read from it:
-    // until this load succeeds, no save may write them anywhere.
-    LoadedQuestionFilePath.clear();
-    auto load = loadQuestionLines(QuestionFilePath);
+    // Lines in memory belong to a file only once they have been read from it
+    // whole: until this read succeeds, no save may write them anywhere.
+    LoadedQuestionFile = {};
+    QuestionLoad load = loadQuestionLines(QuestionFilePath);
     if (!load.ok) {
         return false;
     }
+    const KeyLabels keys = collectKeyLabels(load.lines);
+    if (!keys.ok) {
+        return false;
+    }
+    // The labels and the lines the lookup plays from come from this one read;
+    // the store and its count change only now that it has succeeded.
+    StoneLabels.fill(std::string());
+    std::copy(keys.labels.begin(), keys.labels.end(), StoneLabels.begin());
+    LoopIndex = static_cast<std::int16_t>(keys.labels.size());
+    KeyLineCount = keys.keyLineCount;
     QuestionLines = std::move(load.lines);
     QuestionLineCount = static_cast<std::int16_t>(QuestionLines.size());
-    LoadedQuestionFilePath = QuestionFilePath;
+    LoadedQuestionFile = QuestionFileOrigin::of(QuestionFilePath, QuestionLines);
     return true;
 }
 
@@ -201,7 +243,24 @@ void Wadewayfm::ResetUsageCounters() {
 }
 
 void Wadewayfm::SaveQuestionFile() {
-    saveQuestionLines(QuestionFilePath, LoadedQuestionFilePath, QuestionLines, QuestionLineCount);
+    // A save that fails is never passed over: the quizmaster hears which file
+    // and why, and may try again (once the disk has room, say) or go on
+    // without it, the file then keeping what it held before.
+    for (;;) {
+        const QuestionSave save =
+            saveQuestionLines(QuestionFilePath, LoadedQuestionFile, QuestionLines, QuestionLineCount);
+        if (save.outcome != SaveOutcome::Failed) {
+            return;
+        }
+        const platform::MessageResult reply = platform_.messageBox(
+            {"The data file could not be saved, so the progress of this game is not in it:\r\n" +
+                 platform::decodeForDisplay(save.error) +
+                 "\r\n\r\nRetry tries again. Cancel goes on without saving, and the file stays as it was.",
+             "Wadeway", platform::MessageButtons::RetryCancel, platform::MessageIcon::Exclamation});
+        if (reply != platform::MessageResult::Retry) {
+            return;
+        }
+    }
 }
 
 }  // namespace wadeway

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -40,11 +41,13 @@ struct QuestionLoad {
 };
 
 // Reads every line of a question file, whole and unchanged. Fails when the
-// file cannot be read or holds more than kMaxQuestionLines lines.
+// file cannot be read, holds more than kMaxQuestionLines lines, or cannot be
+// text in a single-byte code page at all (NUL bytes, a UTF-16 or UTF-32
+// byte-order mark): such a file, written back at Quit, would be damaged.
 QuestionLoad loadQuestionLines(const std::filesystem::path& path);
 
-// What the set-up's first pass over a file finds: the key lines and their
-// labels.
+// What the set-up finds in a file's lines for the stones: the key lines and
+// their labels.
 struct KeyLabels {
     bool ok = false;
     // Every key line, empty labels included (the captions' numbering test).
@@ -79,16 +82,38 @@ bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCou
 // Sets every usage line of the store to "Use=1"; other lines stay as they are.
 void resetUsageCounters(std::vector<std::string>& lines, std::int16_t lineCount);
 
+// What a save has to know of the lines in memory: the file they were read
+// from and what they were when read. Only the usage lines can change in
+// memory (a play or a reset rewrites nothing else), so they are all that is
+// kept to tell a changed store from the file's own lines.
+struct QuestionFileOrigin {
+    // Empty when the lines in memory belong to no file: nothing may be saved.
+    std::string path;
+    std::size_t lineCount = 0;
+    std::vector<std::pair<std::size_t, std::string>> usageLines;
+
+    static QuestionFileOrigin of(const std::string& path, const std::vector<std::string>& lines);
+    // True when a line of `lines` differs from the file as it was read.
+    bool changedIn(const std::vector<std::string>& lines) const;
+};
+
 enum class SaveOutcome {
     Saved,
-    Skipped,  // the lines were not loaded from this path: the file is left alone
-    Failed,   // the file could not be replaced; the old one is whole
+    Unchanged,  // every line is as it was read: the file's bytes are left as they are
+    Skipped,    // the lines were not read from this path, or not as many: the file is left alone
+    Failed,     // the file could not be replaced; the old one is whole
+};
+
+struct QuestionSave {
+    SaveOutcome outcome = SaveOutcome::Skipped;
+    std::string error;  // why the file could not be written, naming it
 };
 
 // Writes the store back to `path`, replacing the file atomically, but only
-// when the lines were loaded from that very path (`loadedFrom`). Silent: the
-// caller shows nothing either way.
-SaveOutcome saveQuestionLines(const std::string& path, const std::string& loadedFrom,
-                              const std::vector<std::string>& lines, std::int16_t lineCount);
+// the lines read from that very path (`origin`), only as many as were read,
+// and only when one of them has changed since. After a save, `origin` holds
+// the lines as written.
+QuestionSave saveQuestionLines(const std::string& path, QuestionFileOrigin& origin,
+                               const std::vector<std::string>& lines, std::int16_t lineCount);
 
 }  // namespace wadeway

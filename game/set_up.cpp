@@ -94,6 +94,11 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
 
     StoneOrder.fill(kUnfilled);
 
+    // The last game's lines were saved before this set-up (Another Game) or
+    // belong to no file yet. Until this run has read its file they belong to
+    // none, so that a Quit after a failure here writes nothing anywhere.
+    LoadedQuestionFile = {};
+
     // From here on every failure ends this run in the problem message.
     if (!ReadSettingsFile()) {
         return overtaken() ? SetUpEnd::Overtaken : SetUpEnd::Failed;
@@ -128,24 +133,14 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
         return SetUpEnd::Failed;
     }
 
-    // First pass: the labels of the key lines, in file order.
+    // One read of the file gives the labels, in file order, and the lines the
+    // lookup plays from and the save writes back. The count of lines is set
+    // only by a read that succeeded.
     LoopIndex = 0;
-    QuestionLineCount = 0;
     KeyLineCount = 0;
-    const QuestionLoad firstPass = loadQuestionLines(QuestionFilePath);
-    if (!firstPass.ok) {
+    if (!LoadQuestionFile()) {
         return SetUpEnd::Failed;
     }
-    const KeyLabels keys = collectKeyLabels(firstPass.lines);
-    if (!keys.ok) {
-        return SetUpEnd::Failed;
-    }
-    // A file without labels leaves every stone blank, not with the last game's labels.
-    StoneLabels.fill(std::string());
-    std::copy(keys.labels.begin(), keys.labels.end(), StoneLabels.begin());
-    LoopIndex = static_cast<std::int16_t>(keys.labels.size());
-    KeyLineCount = keys.keyLineCount;
-    QuestionLineCount = static_cast<std::int16_t>(firstPass.lines.size());
 
     // Fewer than 23 labels repeat in file order until every stone has one.
     if (LoopIndex < static_cast<std::int16_t>(kStones)) {
@@ -162,11 +157,6 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
         return SetUpEnd::Overtaken;
     }
     LabelStones();
-
-    // Second pass: the lines that the lookup plays from and the save writes back.
-    if (!LoadQuestionFile()) {
-        return SetUpEnd::Failed;
-    }
 
     if (Spash != nullptr) {
         platform::Window* splash = Spash;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/question_file.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
@@ -149,9 +150,12 @@ class Wadewayfm final : public platform::Window {
     // between has taken the board over, and the older operation stops at once.
     std::uint64_t SetUpGeneration = 0;
 
-    // The file the lines of QuestionLines were loaded from: a save writes only
-    // there, so a failed set-up never overwrites another file with them.
-    std::string LoadedQuestionFilePath;
+    // The file the lines of QuestionLines were read from, and those lines as
+    // read: a save writes only there, only as many lines as were read, and
+    // only when one has changed. Empty while the lines belong to no file (from
+    // the start of a set-up until its read has succeeded), so a failed set-up
+    // leaves nothing that a save could write.
+    QuestionFileOrigin LoadedQuestionFile;
 
     // --- Settings file.
     void ConvertColor(const std::string& word, platform::Color& color);
@@ -159,10 +163,16 @@ class Wadewayfm final : public platform::Window {
     bool ReadSettingsFile();
 
     // --- Question file.
+    // Reads QuestionFilePath once, for the labels and for the lines the lookup
+    // plays from. Only when the file can be played (readable, text, within
+    // its limits of lines and labels) are StoneLabels, KeyLineCount,
+    // LoopIndex, the store and its count replaced; false otherwise.
     bool LoadQuestionFile();
     // True when a question was found for the key.
     bool LookUpQuestion(const std::string& key);
     void ResetUsageCounters();
+    // Writes the store back to the file it was read from when a line has
+    // changed. A failure is shown with Retry and Cancel.
     void SaveQuestionFile();
 
     // --- Set-up and the stone click.

@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+using platform::MessageResult;
 
 namespace {
 
@@ -391,7 +392,7 @@ TEST_F(QuestionFileTest, LoadingTakesEveryLineWholeUpTo32767Lines) {
     EXPECT_FALSE(wadeway::loadQuestionLines(folder / "absent.txt").ok);
 }
 
-TEST_F(QuestionFileTest, ASaveWithoutAPlayGivesBackTheFileByteForByte) {
+TEST_F(QuestionFileTest, ASaveWithoutAPlayLeavesTheFileAndASaveOfAPlayGivesBackEveryOtherByte) {
     const fs::path file = copyFixture("questions_code_pages.txt");
     const std::string before = readBytes(file);
     auto load = wadeway::loadQuestionLines(file);
@@ -400,9 +401,27 @@ TEST_F(QuestionFileTest, ASaveWithoutAPlayGivesBackTheFileByteForByte) {
     EXPECT_EQ(load.lines.back(), "a teacher's note kept after the trailer");
 
     const auto count = static_cast<std::int16_t>(load.lines.size());
-    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count),
-              wadeway::SaveOutcome::Saved);
+    auto origin = wadeway::QuestionFileOrigin::of(file.string(), load.lines);
+    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), origin, load.lines, count).outcome,
+              wadeway::SaveOutcome::Unchanged);
     EXPECT_EQ(readBytes(file), before);
+
+    // A counter moved and moved back again is the file as it was read.
+    load.lines[1] = "Use=7";
+    load.lines[1] = "Use=1";
+    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), origin, load.lines, count).outcome,
+              wadeway::SaveOutcome::Unchanged);
+
+    // Any changed line writes the whole file, and the written file is the
+    // origin of the next save.
+    load.lines[1] = "Use=2";
+    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), origin, load.lines, count).outcome,
+              wadeway::SaveOutcome::Saved);
+    std::string expected = before;
+    expected.replace(expected.find("Use=1"), 5, "Use=2");
+    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(wadeway::saveQuestionLines(file.string(), origin, load.lines, count).outcome,
+              wadeway::SaveOutcome::Unchanged);
 }
 
 TEST_F(QuestionFileTest, APlayChangesOnlyTheUsageLineOfTheFile) {
@@ -411,6 +430,7 @@ TEST_F(QuestionFileTest, APlayChangesOnlyTheUsageLineOfTheFile) {
     auto load = wadeway::loadQuestionLines(file);
     ASSERT_TRUE(load.ok);
     const auto count = static_cast<std::int16_t>(load.lines.size());
+    auto origin = wadeway::QuestionFileOrigin::of(file.string(), load.lines);
     CountingEvents events;
     std::string q;
     std::string a;
@@ -422,7 +442,7 @@ TEST_F(QuestionFileTest, APlayChangesOnlyTheUsageLineOfTheFile) {
     ASSERT_TRUE(wadeway::lookUpQuestion(load.lines, count, "caf\xC9", events, q, a));
     EXPECT_EQ(a, "La France");
 
-    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count),
+    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), origin, load.lines, count).outcome,
               wadeway::SaveOutcome::Saved);
     // Café went from 1 to 2, Über from its last pair (2) back to 1.
     const auto cafe = expected.find("Use=1");
@@ -437,8 +457,9 @@ TEST_F(QuestionFileTest, ResetThenSaveWritesUse1InEveryGroup) {
     auto load = wadeway::loadQuestionLines(file);
     ASSERT_TRUE(load.ok);
     const auto count = static_cast<std::int16_t>(load.lines.size());
+    auto origin = wadeway::QuestionFileOrigin::of(file.string(), load.lines);
     wadeway::resetUsageCounters(load.lines, count);
-    wadeway::saveQuestionLines(file.string(), file.string(), load.lines, count);
+    wadeway::saveQuestionLines(file.string(), origin, load.lines, count);
 
     const auto saved = platform::readTextLines(file);
     ASSERT_TRUE(saved.ok);
@@ -456,30 +477,40 @@ TEST_F(QuestionFileTest, ASaveIsSkippedUnlessTheLinesWereLoadedFromThatFile) {
     const fs::path other = folder / "other.txt";
     writeBytes(other, "Key=Z\r\nUse=4\r\nQ\r\nA\r\n");
     const Lines previousGame = {"Key=A", "Use=2", "Q", "A", "[EndOfFile]"};
+    // Read with a counter that has moved since, so that only the origin
+    // decides whether the save may write.
+    const Lines asRead = {"Key=A", "Use=1", "Q", "A", "[EndOfFile]"};
     struct Case {
         const char* what;
-        std::string loadedFrom;
+        wadeway::QuestionFileOrigin origin;
+        std::int16_t lineCount;
     };
     const Case cases[] = {
-        {"lines of another file", (folder / "previous.txt").string()},
-        {"no lines loaded at all", ""},
+        {"lines of another file", wadeway::QuestionFileOrigin::of((folder / "previous.txt").string(), asRead),
+         5},
+        {"no lines loaded at all", {}, 5},
+        {"a count of lines other than was read", wadeway::QuestionFileOrigin::of(other.string(), asRead), 0},
+        {"more lines than were read",
+         wadeway::QuestionFileOrigin::of(other.string(), Lines(asRead.begin(), asRead.begin() + 2)), 5},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(wadeway::saveQuestionLines(other.string(), c.loadedFrom, previousGame, 5),
+    for (auto c : cases) {
+        EXPECT_EQ(wadeway::saveQuestionLines(other.string(), c.origin, previousGame, c.lineCount).outcome,
                   wadeway::SaveOutcome::Skipped)
             << c.what;
         EXPECT_EQ(readBytes(other), "Key=Z\r\nUse=4\r\nQ\r\nA\r\n") << c.what;
     }
-    EXPECT_EQ(wadeway::saveQuestionLines((folder / "new.txt").string(), "", {}, 0),
+    wadeway::QuestionFileOrigin none;
+    EXPECT_EQ(wadeway::saveQuestionLines((folder / "new.txt").string(), none, {}, 0).outcome,
               wadeway::SaveOutcome::Skipped);
     EXPECT_FALSE(fs::exists(folder / "new.txt")) << "an empty store never creates or empties a file";
 }
 
-TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhole) {
+TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsWithItsReasonAndLeavesTheOldFileWhole) {
     const fs::path file = copyFixture("questions_code_pages.txt");
     const std::string before = readBytes(file);
     auto load = wadeway::loadQuestionLines(file);
     ASSERT_TRUE(load.ok);
+    const auto asRead = wadeway::QuestionFileOrigin::of(file.string(), load.lines);
     load.lines[1] = "Use=9";
     struct Case {
         const char* what;
@@ -493,13 +524,16 @@ TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhol
     for (const auto& c : cases) {
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
-        wadeway::SaveOutcome outcome = wadeway::SaveOutcome::Saved;
+        wadeway::QuestionSave save;
+        auto origin = asRead;
         {
             wadeway_test::AsOrdinaryUser user;
-            outcome = wadeway::saveQuestionLines(file.string(), file.string(), load.lines,
-                                                 static_cast<std::int16_t>(load.lines.size()));
+            save = wadeway::saveQuestionLines(file.string(), origin, load.lines,
+                                              static_cast<std::int16_t>(load.lines.size()));
         }
-        EXPECT_EQ(outcome, wadeway::SaveOutcome::Failed) << c.what;
+        EXPECT_EQ(save.outcome, wadeway::SaveOutcome::Failed) << c.what;
+        EXPECT_NE(save.error.find(file.string()), std::string::npos) << save.error;
+        EXPECT_NE(save.error.find("Permission denied"), std::string::npos) << save.error;
         EXPECT_EQ(readBytes(file), before) << c.what;
     }
 }
@@ -513,6 +547,7 @@ TEST_F(QuestionFileTest, ALoneLineFeedInACrLfFileStaysInItsLineThroughLoadPlayAn
     ASSERT_TRUE(load.ok);
     ASSERT_EQ(load.lines.size(), 8u);
     Store store(load.lines);
+    auto origin = wadeway::QuestionFileOrigin::of(file.string(), load.lines);
     const Play first = store.play("A");
     EXPECT_EQ(first.question, "First\nline?");
     EXPECT_EQ(first.answer, "One");
@@ -520,9 +555,13 @@ TEST_F(QuestionFileTest, ALoneLineFeedInACrLfFileStaysInItsLineThroughLoadPlayAn
     EXPECT_EQ(second.question, "Second?");
     EXPECT_EQ(second.answer, "Tw\no");
 
-    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), file.string(), store.lines, store.count),
+    EXPECT_EQ(store.play("A").question, "First\nline?");
+
+    ASSERT_EQ(wadeway::saveQuestionLines(file.string(), origin, store.lines, store.count).outcome,
               wadeway::SaveOutcome::Saved);
-    EXPECT_EQ(readBytes(file), bytes) << "both pairs played: the counter is back at 1";
+    std::string expected = bytes;
+    expected.replace(expected.find("Use=1"), 5, "Use=2");
+    EXPECT_EQ(readBytes(file), expected);
 }
 
 TEST_F(QuestionFileTest, AFileFromALinuxEditorIsStillSplitAtItsLineFeeds) {
@@ -661,23 +700,72 @@ TEST_F(WindowQuestionFileTest, AfterALoadThatFailedTheSaveTouchesNeitherTheOldNo
             writeBytes(first, tooLong);
         }
         const std::string chosenBefore = fs::exists(c.chosen) ? readBytes(c.chosen) : "";
+        const Lines storeBefore = window->QuestionLines;
         window->QuestionFilePath = c.chosen.string();
         EXPECT_FALSE(window->LoadQuestionFile());
+        // Only a read that succeeded replaces the store and its count.
+        EXPECT_EQ(window->QuestionLines, storeBefore);
+        EXPECT_EQ(window->QuestionLineCount, 4);
         window->SaveQuestionFile();
         EXPECT_EQ(fs::exists(c.chosen) ? readBytes(c.chosen) : "", chosenBefore);
+        EXPECT_EQ(fs::exists(c.chosen), c.chosen != folder / "absent.txt");
     }
 }
 
-TEST_F(WindowQuestionFileTest, ASaveThatFailsShowsNothing) {
+// A folder where the file stood: the rename cannot replace it until the
+// folder is gone.
+TEST_F(WindowQuestionFileTest, ASaveThatFailsSaysWhichFileAndWhyAndRetryTriesAgain) {
     const fs::path file = folder / "quiz.txt";
-    writeBytes(file, "Key=A\r\nUse=1\r\nQ\r\nA\r\n");
-    window->QuestionFilePath = file.string();
-    ASSERT_TRUE(window->LoadQuestionFile());
-    fs::remove(file);
-    fs::create_directory(file);  // a folder where the file stood: the rename cannot replace it
-    window->SaveQuestionFile();
-    EXPECT_TRUE(platform.messages().empty());
-    EXPECT_TRUE(fs::is_directory(file));
+    const std::string bytes = "Key=A\r\nUse=1\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n";
+    struct Case {
+        const char* what;
+        std::vector<MessageResult> answers;
+        bool folderRemovedMeanwhile;
+        std::size_t messages;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Cancel", {MessageResult::Cancel}, false, 1, false},
+        {"Retry while it still fails, then Cancel",
+         {MessageResult::Retry, MessageResult::Cancel},
+         false,
+         2,
+         false},
+        {"Retry once the folder is gone", {MessageResult::Retry}, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        writeBytes(file, bytes);
+        window->QuestionFilePath = file.string();
+        ASSERT_TRUE(window->LoadQuestionFile());
+        ASSERT_TRUE(window->LookUpQuestion("A"));
+        fs::remove(file);
+        fs::create_directory(file);
+
+        platform.clearRecords();
+        for (MessageResult answer : c.answers) {
+            platform.answerMessage(answer);
+        }
+        platform.whileMessageShown = [&](const platform::MessageBoxRequest&) {
+            if (c.folderRemovedMeanwhile) {
+                fs::remove(file);
+            }
+        };
+        window->SaveQuestionFile();
+        platform.whileMessageShown = nullptr;
+
+        ASSERT_EQ(platform.messages().size(), c.messages);
+        const auto& message = platform.messages().back();
+        EXPECT_EQ(message.buttons, platform::MessageButtons::RetryCancel);
+        EXPECT_NE(message.text.find(file.string()), std::string::npos) << message.text;
+        EXPECT_NE(message.text.find("Is a directory"), std::string::npos) << message.text;
+        if (c.saved) {
+            EXPECT_EQ(readBytes(file), "Key=A\r\nUse=2\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n");
+        } else {
+            EXPECT_TRUE(fs::is_directory(file));
+        }
+    }
 }
 
 // --- The sample files shipped with the game.

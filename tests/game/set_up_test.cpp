@@ -205,7 +205,7 @@ TEST_P(SetUpFailureTest, EndsInTheOneProblemMessageWhoseCancelSavesAndQuits) {
     EXPECT_EQ(problem.icon, platform::MessageIcon::None);
     EXPECT_EQ(form.ProblemReply, static_cast<std::int16_t>(MessageResult::Cancel));
     EXPECT_TRUE(platform.programEnded());
-    EXPECT_TRUE(form.LoadedQuestionFilePath.empty()) << "nothing was loaded, so nothing may be saved";
+    EXPECT_TRUE(form.LoadedQuestionFile.path.empty()) << "nothing was loaded, so nothing may be saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,7 +446,7 @@ TEST_P(ShuffleReentryTest, ACommandInTheMiddleOfTheShuffleEndsAndTheNewestSetUpO
     EXPECT_FALSE(platform.programEnded());
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(platform.openDialogs().size(), 2u);
-    EXPECT_EQ(form.LoadedQuestionFilePath, second);
+    EXPECT_EQ(form.LoadedQuestionFile.path, second);
     ASSERT_TRUE(isPermutationOf23(form.StoneOrder));
     for (int i = 0; i < 23; ++i) {
         EXPECT_EQ(stone(i).caption(), "New (" + std::to_string(i + 1) + " )");
@@ -483,7 +483,7 @@ TEST_P(LookupReentryTest, ACommandInTheMiddleOfTheLookupLeavesNoCounterOfTheNewG
         return;
     }
     EXPECT_FALSE(platform.programEnded());
-    EXPECT_EQ(form.LoadedQuestionFilePath, next);
+    EXPECT_EQ(form.LoadedQuestionFile.path, next);
     EXPECT_EQ(usageOf("Odd"), "Use=1");
     EXPECT_EQ(usageOf("Maths"), "Use=1");
     // The new game waits for Start: no countdown, no question from the old click.
