@@ -7,6 +7,7 @@
 #include "game/file_check.h"
 #include "platform/file_bytes.h"
 #include "platform/text_file.h"
+#include "platform/text_kind.h"
 #include "writer/form1.h"
 #include "writer/report_window.h"
 #include "writer/spreadsheet.h"
@@ -98,7 +99,7 @@ void Form1::mnuExport_Click() {
         return;
     }
     const platform::TextReadResult read =
-        platform::readTextLines(std::filesystem::path(source), kMaxInsertLines);
+        platform::readSingleByteTextLines(std::filesystem::path(source), kMaxInsertLines);
     if (!read.ok) {
         platform_.messageBox({"Could not read the file\r\n" + source + "\r\n" + read.error, kExportTitle,
                               platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});

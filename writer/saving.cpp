@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/text_file.h"
+#include "platform/text_kind.h"
 #include "writer/form1.h"
 
 namespace quizscribe {
@@ -51,8 +52,10 @@ void Form1::Insert(SaveWork& work) {
         return;
     }
     const std::string& path = CommonDialog1.fileName;
+    // A file that is not text (a program, UTF-16) is refused as unreadable:
+    // its lines, written back as a question file, would be garbled.
     const platform::TextReadResult read =
-        platform::readTextLines(std::filesystem::path(path), kMaxInsertLines);
+        platform::readSingleByteTextLines(std::filesystem::path(path), kMaxInsertLines);
     if (!read.ok) {
         saveFailed("Could not read the file\r\n" + path, read.error);
         return;

@@ -393,6 +393,45 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Could not write the file", "existing.txt", "HAS NOT BEEN SAVED"}}),
     [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
+// A file that is not text is refused as unreadable when it is to be added
+// to, before the output is asked for, so it can never be written back garbled.
+TEST_F(WriterTest, AnInsertOfAFileThatIsNotTextIsRefusedAndTheFileIsLeftAsItWas) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a program",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0\r\nKey=a\r\n"s,
+         "NUL bytes"},
+        {"UTF-16 with its mark", "\xFF\xFEK\0e\0y\0=\0a\0\r\0\n\0"s, "UTF-16"},
+        {"UTF-16 big-endian with its mark and no NUL", "\xFE\xFF\x4E\x2D\r\n", "UTF-16"},
+        {"UTF-32 with its mark", "\xFF\xFE\0\0K\0\0\0"s, "UTF-32"},
+    };
+    enter("b", "B?", "b");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path existing = folder / "existing.txt";
+        writeBytes(existing, c.bytes);
+        platform.clearRecords();
+        answerSave(MessageResult::Yes);
+        answerFile(existing);
+
+        form->btnFiles.click();
+
+        EXPECT_EQ(platform.openDialogs().size(), 1u) << "the output was asked for";
+        for (const char* part : {"Could not read the file", "existing.txt", c.reason, "HAS NOT BEEN SAVED"}) {
+            EXPECT_NE(lastMessage().text.find(part), std::string::npos) << lastMessage().text;
+        }
+        EXPECT_EQ(readBytes(existing), c.bytes);
+        EXPECT_EQ(form->EntryCount, 1);
+        EXPECT_FALSE(form->WorkSaved);
+    }
+}
+
 TEST_F(WriterTest, CancelInTheFirstBoxShowsTheReturnedMessageAndAsksForNoFile) {
     enter("k", "Q?", "q");
     answerSave(MessageResult::Cancel);
