@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,10 @@ struct ChangeMeanwhile {
     std::function<std::optional<std::string>(const std::string& saved)> change;
 };
 
+void PrintTo(const ChangeMeanwhile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FailedSecondSetUpTest : public KeepingTheFileTest,
                               public ::testing::WithParamInterface<ChangeMeanwhile> {};
 
@@ -90,7 +95,7 @@ TEST_P(FailedSecondSetUpTest, LeavesTheChosenFileAsItIsWhenCancelQuits) {
     platform.answerMessage(MessageResult::Cancel);
     user([&] { form.mnuAnotherGame.click(); });
 
-    EXPECT_EQ(problemMessagesShown(), 1u);
+    ASSERT_EQ(problemMessagesShown(), 1u);
     EXPECT_EQ(platform.messages().back().text, kProblemText);
     EXPECT_TRUE(platform.programEnded());
     EXPECT_EQ(contentsOf(quiz), changed);
@@ -180,6 +185,10 @@ struct FailedSaveCase {
     std::size_t messages;
     bool saved;
 };
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedSaveTest : public KeepingTheFileTest, public ::testing::WithParamInterface<FailedSaveCase> {};
 

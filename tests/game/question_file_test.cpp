@@ -675,10 +675,11 @@ TEST_F(WindowQuestionFileTest, EachKeyPlaysItsOwnGroupInEitherEncodingAndTheSave
 
 TEST_F(WindowQuestionFileTest, AfterALoadThatFailedTheSaveTouchesNeitherTheOldNorTheNewFile) {
     const fs::path first = folder / "first.txt";
-    writeBytes(first, "Key=A\r\nUse=1\r\nQ\r\nA\r\n");
+    writeBytes(first, "Key=A\r\nUse=1\r\nQ1\r\nA1\r\nQ2\r\nA2\r\n");
     window->QuestionFilePath = first.string();
     ASSERT_TRUE(window->LoadQuestionFile());
-    window->LookUpQuestion("A");
+    // A play, so that the lines in memory are worth saving somewhere.
+    ASSERT_TRUE(window->LookUpQuestion("A"));
 
     std::string tooLong;
     for (int i = 0; i < 32768; ++i) {
@@ -705,7 +706,7 @@ TEST_F(WindowQuestionFileTest, AfterALoadThatFailedTheSaveTouchesNeitherTheOldNo
         EXPECT_FALSE(window->LoadQuestionFile());
         // Only a read that succeeded replaces the store and its count.
         EXPECT_EQ(window->QuestionLines, storeBefore);
-        EXPECT_EQ(window->QuestionLineCount, 4);
+        EXPECT_EQ(window->QuestionLineCount, 6);
         window->SaveQuestionFile();
         EXPECT_EQ(fs::exists(c.chosen) ? readBytes(c.chosen) : "", chosenBefore);
         EXPECT_EQ(fs::exists(c.chosen), c.chosen != folder / "absent.txt");
