@@ -4,9 +4,7 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
-#include "platform/text_compare.h"
 #include "platform/text_file.h"
-#include "platform/text_kind.h"
 
 namespace wadeway {
 
@@ -19,61 +17,8 @@ bool isStructureLine(std::string_view line) {
 
 }  // namespace
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return platform::equalsIgnoringCase(a, b);
-}
-
-bool isKeyLine(std::string_view line) {
-    return platform::startsWithIgnoringCase(line, "key=");
-}
-bool isUsageLine(std::string_view line) {
-    return platform::startsWithIgnoringCase(line, "use=");
-}
-bool isEndLine(std::string_view line) {
-    return equalsIgnoringCase(line, kEndLine);
-}
-
 std::size_t storedLineCount(const std::vector<std::string>& lines, std::int16_t lineCount) {
     return std::min(static_cast<std::size_t>(std::max<std::int16_t>(lineCount, 0)), lines.size());
-}
-
-QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
-    QuestionLoad load;
-    // The limit is passed to the reader, so that a wrong file of any size is
-    // refused at its line 32768 instead of after it was read whole.
-    auto read = platform::readSingleByteTextLines(path, kMaxQuestionLines);
-    if (!read.ok) {
-        load.error = std::move(read.error);
-        return load;
-    }
-    load.lines = std::move(read.lines);
-    load.ok = true;
-    return load;
-}
-
-KeyLabels collectKeyLabels(const std::vector<std::string>& lines) {
-    KeyLabels scan;
-    if (lines.size() > kMaxQuestionLines) {
-        scan.error = "more than " + std::to_string(kMaxQuestionLines) + " lines";
-        return scan;
-    }
-    for (const auto& line : lines) {
-        if (!isKeyLine(line)) {
-            continue;
-        }
-        ++scan.keyLineCount;
-        if (line.size() == 4) {
-            continue;
-        }
-        if (scan.labels.size() == kMaxStoneLabels) {
-            scan.error = "more than " + std::to_string(kMaxStoneLabels) + " key labels";
-            scan.labels.clear();
-            return scan;
-        }
-        scan.labels.push_back(line.substr(4));
-    }
-    scan.ok = true;
-    return scan;
 }
 
 bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCount, const std::string& key,

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "game/file_check.h"
 #include "platform/file_bytes.h"
 #include "platform/text_file.h"
 #include "platform/text_kind.h"
+#include "quizfile/file_check.h"
 #include "writer/form1.h"
 #include "writer/report_window.h"
 #include "writer/spreadsheet.h"
@@ -58,7 +58,7 @@ void Form1::mnuCheck_Click() {
     if (path.empty()) {
         return;
     }
-    const wadeway::FileCheck check = wadeway::checkFile(std::filesystem::path(path));
+    const quizfile::FileCheck check = quizfile::checkFile(std::filesystem::path(path));
     report_->showReport("Check - " + fileNameOf(path), check.report());
 }
 

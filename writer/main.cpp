@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/file_check.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
+#include "quizfile/file_check.h"
 #include "writer/form1.h"
 
 namespace {
@@ -26,7 +26,7 @@ int checkFiles(int count, char* files[]) {
     }
     bool problems = false;
     for (int i = 0; i < count; ++i) {
-        const wadeway::FileCheck check = wadeway::checkFile(std::filesystem::path(files[i]));
+        const quizfile::FileCheck check = quizfile::checkFile(std::filesystem::path(files[i]));
         problems = problems || !check.clean();
         if (i > 0) {
             std::fputs("\n", stdout);

@@ -337,25 +337,6 @@ TEST(ResetUsageCounters, SetsEveryUsageLineToUse1AndNothingElse) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST(CollectKeyLabels, CountsEveryKeyLineAndKeepsTheNonEmptyLabelsInFileOrder) {
-    const auto scan = wadeway::collectKeyLabels(
-        {"Key=A", "Use=1", "Q", "A", "key=", "Use=1", "Q", "A", "KEY= b ", "Use=1", "Q", "A", "[EndOfFile]"});
-    ASSERT_TRUE(scan.ok);
-    EXPECT_EQ(scan.keyLineCount, 3);
-    EXPECT_EQ(scan.labels, (Lines{"A", " b "}));
-}
-
-TEST(CollectKeyLabels, HoldsAt51LabelsAndFailsPastThem) {
-    Lines lines;
-    for (int i = 0; i < 51; ++i) {
-        lines.push_back("Key=" + std::to_string(i));
-    }
-    lines.push_back("Key=");  // an empty label takes no room
-    EXPECT_TRUE(wadeway::collectKeyLabels(lines).ok);
-    lines.push_back("Key=52nd");
-    EXPECT_FALSE(wadeway::collectKeyLabels(lines).ok);
-}
-
 class QuestionFileTest : public ::testing::Test {
   protected:
     static std::string readBytes(const fs::path& p) {
@@ -374,23 +355,6 @@ class QuestionFileTest : public ::testing::Test {
     wadeway_test::TempFolder scratch{"wadeway-questions"};
     fs::path folder = scratch.path();
 };
-
-TEST_F(QuestionFileTest, LoadingTakesEveryLineWholeUpTo32767Lines) {
-    std::string bytes;
-    for (int i = 0; i < 32767; ++i) {
-        bytes += "line\r\n";
-    }
-    writeBytes(folder / "max.txt", bytes);
-    writeBytes(folder / "over.txt", bytes + "one more\r\n");
-
-    const auto max = wadeway::loadQuestionLines(folder / "max.txt");
-    ASSERT_TRUE(max.ok) << max.error;
-    EXPECT_EQ(max.lines.size(), 32767u);
-    const auto over = wadeway::loadQuestionLines(folder / "over.txt");
-    EXPECT_FALSE(over.ok);
-    EXPECT_TRUE(over.lines.empty());
-    EXPECT_FALSE(wadeway::loadQuestionLines(folder / "absent.txt").ok);
-}
 
 TEST_F(QuestionFileTest, ASaveWithoutAPlayLeavesTheFileAndASaveOfAPlayGivesBackEveryOtherByte) {
     const fs::path file = copyFixture("questions_code_pages.txt");
@@ -562,24 +526,6 @@ TEST_F(QuestionFileTest, ALoneLineFeedInACrLfFileStaysInItsLineThroughLoadPlayAn
     std::string expected = bytes;
     expected.replace(expected.find("Use=1"), 5, "Use=2");
     EXPECT_EQ(readBytes(file), expected);
-}
-
-TEST_F(QuestionFileTest, AFileFromALinuxEditorIsStillSplitAtItsLineFeeds) {
-    const fs::path file = folder / "linux.txt";
-    writeBytes(file, "Key=A\nUse=1\nQ?\nA\n[EndOfFile]\n");
-    auto load = wadeway::loadQuestionLines(file);
-    ASSERT_TRUE(load.ok);
-    EXPECT_EQ(load.lines, (Lines{"Key=A", "Use=1", "Q?", "A", "[EndOfFile]"}));
-}
-
-TEST_F(QuestionFileTest, AMillionEmptyLinesAreRefusedWithoutReadingThemAll) {
-    constexpr std::size_t kLines = 1000000;
-    wadeway_test::FedFifo fifo(folder / "wrong.txt", "\n", kLines);
-    const auto load = wadeway::loadQuestionLines(fifo.path());
-    EXPECT_FALSE(load.ok);
-    EXPECT_TRUE(load.lines.empty());
-    EXPECT_NE(load.error.find("more than 32767 lines"), std::string::npos) << load.error;
-    EXPECT_LT(fifo.fed(), kLines / 4) << "the load reads on past its limit";
 }
 
 // --- The main window's question file operations.

@@ -1,14 +1,14 @@
-#include "game/file_check.h"
+#include "quizfile/file_check.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 
-#include "game/question_file.h"
-#include "game/settings_file.h"
 #include "platform/text_file.h"
+#include "quizfile/question_file.h"
+#include "quizfile/settings_file.h"
 
-namespace wadeway {
+namespace quizfile {
 
 namespace {
 
@@ -402,4 +402,4 @@ FileCheck checkFile(const std::filesystem::path& path) {
     return check;
 }
 
-}  // namespace wadeway
+}  // namespace quizfile

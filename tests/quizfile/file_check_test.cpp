@@ -1,4 +1,4 @@
-#include "game/file_check.h"
+#include "quizfile/file_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/text_file.h"
 
-namespace wadeway {
+namespace quizfile {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,4 +187,4 @@ TEST(SettingsFileCheck, ReportsWhatTheGameWouldStumbleOver) {
 }
 
 }  // namespace
-}  // namespace wadeway
+}  // namespace quizfile

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace wadeway {
+namespace quizfile {
 
 // A check of a question or settings file before the lesson: how the game
 // will read it, by the game's own reader and rules, in words a teacher
@@ -34,4 +34,4 @@ bool isSettingsFileName(const std::filesystem::path& path);
 // Reads the file with the game's reader and checks it as its name says.
 FileCheck checkFile(const std::filesystem::path& path);
 
-}  // namespace wadeway
+}  // namespace quizfile

@@ -1,0 +1,61 @@
+#include "quizfile/question_file.h"
+
+#include "platform/text_compare.h"
+#include "platform/text_kind.h"
+
+namespace quizfile {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return platform::equalsIgnoringCase(a, b);
+}
+
+bool isKeyLine(std::string_view line) {
+    return platform::startsWithIgnoringCase(line, "key=");
+}
+bool isUsageLine(std::string_view line) {
+    return platform::startsWithIgnoringCase(line, "use=");
+}
+bool isEndLine(std::string_view line) {
+    return equalsIgnoringCase(line, kEndLine);
+}
+
+QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
+    QuestionLoad load;
+    // The limit is passed to the reader, so that a wrong file of any size is
+    // refused at its line 32768 instead of after it was read whole.
+    auto read = platform::readSingleByteTextLines(path, kMaxQuestionLines);
+    if (!read.ok) {
+        load.error = std::move(read.error);
+        return load;
+    }
+    load.lines = std::move(read.lines);
+    load.ok = true;
+    return load;
+}
+
+KeyLabels collectKeyLabels(const std::vector<std::string>& lines) {
+    KeyLabels scan;
+    if (lines.size() > kMaxQuestionLines) {
+        scan.error = "more than " + std::to_string(kMaxQuestionLines) + " lines";
+        return scan;
+    }
+    for (const auto& line : lines) {
+        if (!isKeyLine(line)) {
+            continue;
+        }
+        ++scan.keyLineCount;
+        if (line.size() == 4) {
+            continue;
+        }
+        if (scan.labels.size() == kMaxStoneLabels) {
+            scan.error = "more than " + std::to_string(kMaxStoneLabels) + " key labels";
+            scan.labels.clear();
+            return scan;
+        }
+        scan.labels.push_back(line.substr(4));
+    }
+    scan.ok = true;
+    return scan;
+}
+
+}  // namespace quizfile
