@@ -2,13 +2,15 @@
 // streaming reader with its line limit), then plays the set-up's label pass,
 // lookups and resets on what was loaded. Checks that the streaming reader
 // finds the same lines as the whole-buffer split, and that a file is refused
-// when it holds more lines than the game can count.
+// when it holds more lines than the game can count or cannot be text.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fuzz/question_play.h"
 #include "game/question_file.h"
 #include "platform/text_file.h"
+#include "platform/text_kind.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         platform::splitLines(fuzz::upToFirstCrLf(bytes)).size() > wadeway::kMaxQuestionLines;
     if (expected.size() > wadeway::kMaxQuestionLines || refusedEarly) {
         fuzz::check(!load.ok && load.lines.empty() && !load.error.empty());
+        return 0;
+    }
+    // A file that cannot be text (NUL bytes, a UTF-16 or UTF-32 mark) is
+    // refused with the reason the platform gives for those very lines.
+    if (const std::string notText = platform::whyNotSingleByteText(file, expected); !notText.empty()) {
+        fuzz::check(!load.ok && load.lines.empty() && load.error == notText);
         return 0;
     }
     fuzz::check(load.ok && load.lines == expected);

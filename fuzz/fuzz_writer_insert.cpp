@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(!host.messages().empty());
     const std::string& said = host.messages().back().text;
     if (said.rfind("Could not read the file", 0) == 0) {
-        return 0;  // too many lines for the list: refused while reading
+        return 0;  // too many lines for the list, or not text: refused while reading
     }
     fuzz::check(said.rfind("The list is full", 0) == 0 || said.rfind("You have been returned", 0) == 0);
     checkSort(quizscribe::entriesOfFile(platform::splitLines(bytes), keysBefore.back()));
