@@ -697,6 +697,10 @@ TextWriteResult replaceFileContents(const std::filesystem::path& path, std::stri
     return result;
 }
 
+char32_t windows1252ToUnicode(unsigned char byte) {
+    return cp1252ToUnicode(byte);
+}
+
 std::string decodeForDisplay(std::string_view bytes) {
     if (isValidUtf8(bytes)) {
         return std::string(bytes);

@@ -125,6 +125,10 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
 // UTF-8, decoded from Windows-1252 otherwise.
 std::string decodeForDisplay(std::string_view bytes);
 
+// The character a byte stands for in Windows-1252, as decodeForDisplay
+// decodes it.
+char32_t windows1252ToUnicode(unsigned char byte);
+
 // `s` with the letters A to Z made small and every other byte as it stands:
 // for names and markup inside files, not for what a teacher wrote.
 std::string lowerAscii(std::string_view s);
