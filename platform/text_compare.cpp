@@ -4,6 +4,8 @@
 #include <unicode/casemap.h>
 #include <unicode/stringoptions.h>
 #include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -82,6 +84,45 @@ bool isValidUtf8From(std::string_view s, std::size_t from) {
 // The longest full case folding of one character is three characters.
 constexpr std::int32_t kMaxFoldedUnits = 8;
 
+std::int32_t foldCharacter(UChar32 c, char* out);
+
+// The characters beyond ASCII that case folding changes, and among them
+// those whose folding begins with an ASCII letter (the Kelvin sign, the long
+// s, the sharp s, the ligatures ff to st, and a few more): a character in
+// neither folds to itself, and one outside the second never to anything
+// that begins with ASCII. Made once, from ICU's own data.
+struct FoldingClasses {
+    icu::UnicodeSet changes;
+    icu::UnicodeSet toAscii;
+
+    FoldingClasses() {
+        UErrorCode status = U_ZERO_ERROR;
+        const USet* cwcf = u_getBinaryPropertySet(UCHAR_CHANGES_WHEN_CASEFOLDED, &status);
+        if (U_FAILURE(status) || cwcf == nullptr) {
+            // Without the data, every character goes the whole way through ICU.
+            changes.add(0x80, 0x10FFFF);
+            toAscii.add(0x80, 0x10FFFF);
+        } else {
+            changes = *icu::UnicodeSet::fromUSet(cwcf);
+            for (std::int32_t r = 0; r < changes.getRangeCount(); ++r) {
+                for (UChar32 c = changes.getRangeStart(r); c <= changes.getRangeEnd(r); ++c) {
+                    char piece[4 * kMaxFoldedUnits] = {};
+                    if (c >= 0x80 && (foldCharacter(c, piece) < 0 || isAsciiByte(piece[0]))) {
+                        toAscii.add(c);
+                    }
+                }
+            }
+        }
+        changes.freeze();
+        toAscii.freeze();
+    }
+};
+
+const FoldingClasses& foldingClasses() {
+    static const FoldingClasses classes;
+    return classes;
+}
+
 // The UTF-8 bytes of one character's full case folding into `out` (room for
 // 4 * kMaxFoldedUnits bytes); their count, or -1 where ICU failed.
 std::int32_t foldCharacter(UChar32 c, char* out) {
@@ -152,11 +193,25 @@ bool FoldedText::matches(std::string_view line) const {
     // character at a time: a character folds the same alone as within its
     // text, so the folded line is compared as it is made and the first
     // character that differs ends the comparison, with no copy of the line.
-    const bool utf8 = isValidUtf8From(line, i);
-    std::size_t at = i;  // the folded line so far equals folded_[0, at)
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
     const auto size = static_cast<std::int32_t>(line.size());
     auto pos = static_cast<std::int32_t>(i);
+    const FoldingClasses& classes = foldingClasses();
+    // Where the folded text goes on with ASCII (a key's next letter), a
+    // character that folds to nothing beginning with ASCII differs, in
+    // whichever encoding the line turns out to be: a line that begins with
+    // "¿" or "É" is passed over without looking at the rest of it.
+    if (i == folded_.size() || isAsciiByte(folded_[i])) {
+        UChar32 asUtf8 = 0;
+        std::int32_t next = pos;
+        U8_NEXT(bytes, next, size, asUtf8);
+        if (!classes.toAscii.contains(static_cast<UChar32>(windows1252ToUnicode(bytes[pos]))) &&
+            (asUtf8 < 0 || !classes.toAscii.contains(asUtf8))) {
+            return false;
+        }
+    }
+    const bool utf8 = isValidUtf8From(line, i);
+    std::size_t at = i;  // the folded line so far equals folded_[0, at)
     while (pos < size) {
         UChar32 c = 0;
         if (utf8) {
@@ -172,7 +227,12 @@ bool FoldedText::matches(std::string_view line) const {
             continue;
         }
         char piece[4 * kMaxFoldedUnits] = {};
-        const std::int32_t length = foldCharacter(c, piece);
+        std::int32_t length = 0;
+        if (classes.changes.contains(c)) {
+            length = foldCharacter(c, piece);
+        } else {
+            U8_APPEND_UNSAFE(piece, length, c);
+        }
         if (length < 0) {
             return foldCase(line) == folded_;  // out of memory in ICU: the whole way
         }
