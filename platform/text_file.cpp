@@ -1,7 +1,5 @@
 #include "platform/text_file.h"
 
-#include "platform/regular_file.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +17,8 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -392,12 +392,13 @@ class LineSplitter {
     }
 
     LineSink& sink_;
+    bool crLf_ = false;     // the file holds a CR LF: a lone LF is part of its line
+    bool loneLf_ = false;   // a lone LF has ended a line
+    bool afterCr_ = false;  // the last block ended with a CR that ended a line
+    bool open_ = false;     // bytes of a line without its end have gone to the sink
+
     std::size_t maxLineBytes_ = kNoLineLimit;
     std::size_t lineBytes_ = 0;  // bytes of the current line so far
-    bool crLf_ = false;          // the file holds a CR LF: a lone LF is part of its line
-    bool loneLf_ = false;        // a lone LF has ended a line
-    bool afterCr_ = false;       // the last block ended with a CR that ended a line
-    bool open_ = false;          // bytes of a line without its end have gone to the sink
 };
 
 // Keeps the lines, refusing the file once it has more than `maxLines`.
