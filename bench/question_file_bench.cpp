@@ -86,6 +86,34 @@ void BM_LookUpLastKeyOfLargestFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpLastKeyOfLargestFile)->Unit(benchmark::kMicrosecond);
 
+// The same lookup where every key, question and answer holds a letter beyond
+// ASCII, in UTF-8 or in Windows-1252, and where every question begins with
+// one as well (an inverted question mark): to be read beside the ASCII time
+// above, of which it should take at most half as much again.
+void lookUpLastKeyWithLetters(benchmark::State& state, const std::string& letter,
+                              const std::string& opening) {
+    auto lines = largestPlayableFile(letter, opening);
+    const auto count = static_cast<std::int16_t>(lines.size());
+    const std::string key = bench::lastKey(letter);
+    platform::headless::HeadlessPlatform events;
+    std::string question;
+    std::string answer;
+    for (auto _ : state) {
+        if (!wadeway::lookUpQuestion(lines, count, key, events, question, answer)) {
+            state.SkipWithError("last key not found");
+            break;
+        }
+        benchmark::DoNotOptimize(question.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Utf8, "\xC3\xA9", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Windows1252, "\xE9", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Utf8Opening, "\xC3\xA9", "\xC2\xBF")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Windows1252Opening, "\xE9", "\xBF")
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_SaveLargestQuestionFile(benchmark::State& state) {
     const LargestFile file;
     const auto lines = largestPlayableFile();

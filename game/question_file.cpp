@@ -27,12 +27,13 @@ bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCou
     answer.clear();
 
     const std::string search = "Key=" + key;
+    const platform::FoldedText searched(search);  // folded once, not at every line
     std::size_t keyIndex = 0;
     bool matched = false;
     platform::TimeSliceYield yield(events);
     for (std::size_t i = 0; i < storedLineCount(lines, lineCount); ++i) {
         yield();
-        if (i < storedLineCount(lines, lineCount) && equalsIgnoringCase(lines[i], search)) {
+        if (i < storedLineCount(lines, lineCount) && searched.matches(lines[i])) {
             keyIndex = i;
             matched = true;
             break;

@@ -13,7 +13,9 @@ struct FileBytes {
 };
 
 // Reads a whole file whose records may span lines (a spreadsheet's CSV).
-// A file larger than `maxBytes` is refused before any of it is read.
+// A file larger than `maxBytes` is refused before any of it is read, and so
+// is anything but a regular file (a folder, a named pipe, a socket, a
+// device) before it is opened.
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace platform

@@ -19,6 +19,20 @@ std::string foldCase(std::string_view bytes);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// One text compared with many under the same rule, as a search line is with
+// every line of a file: the text is folded once, and a line is folded only
+// where its ASCII bytes leave the comparison open, so a line that differs
+// early or in length is passed over at the cost of a few byte compares.
+class FoldedText {
+  public:
+    explicit FoldedText(std::string_view text);
+    // equalsIgnoringCase(text, line).
+    bool matches(std::string_view line) const;
+
+  private:
+    std::string folded_;
+};
+
 // True when the first prefix.size() bytes of `text` equal `prefix` without
 // regard to letter case. The prefix is counted in bytes, as the file's
 // structure words ("key=", "use=") are counted in characters of the

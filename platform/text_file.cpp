@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 namespace {
@@ -290,9 +292,12 @@ bool isValidUtf8(std::string_view s) {
 // for a CR LF that might change that is what the limit is there to avoid.
 class LineSplitter {
   public:
-    enum class Step { Continue, Refused, Restart };
+    enum class Step { Continue, Refused, Restart, TooLong };
 
-    explicit LineSplitter(LineSink& sink) : sink_(sink) {}
+    // A line of more than `maxLineBytes` ends the read as TooLong once its
+    // bytes up to the limit have gone to the sink.
+    explicit LineSplitter(LineSink& sink, std::size_t maxLineBytes = kNoLineLimit)
+        : sink_(sink), maxLineBytes_(maxLineBytes) {}
 
     Step feed(std::string_view block) {
         const char* p = block.data();
@@ -321,12 +326,11 @@ class LineSplitter {
             }
             if (stop == end) {
                 open_ = true;
-                return sink_.take({p, static_cast<std::size_t>(end - p)}, false) ? Step::Continue
-                                                                                 : Step::Refused;
+                return take(p, end, false);
             }
             open_ = false;
-            if (!sink_.take({p, static_cast<std::size_t>(stop - p)}, true)) {
-                return Step::Refused;
+            if (const Step step = take(p, stop, true); step != Step::Continue) {
+                return step;
             }
             p = stop + 1;
             if (*stop == '\n') {
@@ -352,9 +356,26 @@ class LineSplitter {
         loneLf_ = false;
         afterCr_ = false;
         open_ = false;
+        lineBytes_ = 0;
     }
 
   private:
+    // Hands the bytes from `from` to `to` to the sink as the next piece of
+    // the current line. Past the line limit, the bytes up to it still go,
+    // so that a refusal of the sink's own, earlier in the file, comes first.
+    Step take(const char* from, const char* to, bool ends) {
+        const auto n = static_cast<std::size_t>(to - from);
+        const std::size_t room = maxLineBytes_ - lineBytes_;
+        if (n > room) {
+            if (room > 0 && !sink_.take({from, room}, false)) {
+                return Step::Refused;
+            }
+            return Step::TooLong;
+        }
+        lineBytes_ = ends ? 0 : lineBytes_ + n;
+        return sink_.take({from, n}, ends) ? Step::Continue : Step::Refused;
+    }
+
     static const char* find(const char* from, const char* end, char c) {
         const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
         return at != nullptr ? static_cast<const char*>(at) : end;
@@ -375,6 +396,9 @@ class LineSplitter {
     bool loneLf_ = false;   // a lone LF has ended a line
     bool afterCr_ = false;  // the last block ended with a CR that ended a line
     bool open_ = false;     // bytes of a line without its end have gone to the sink
+
+    std::size_t maxLineBytes_ = kNoLineLimit;
+    std::size_t lineBytes_ = 0;  // bytes of the current line so far
 };
 
 // Keeps the lines, refusing the file once it has more than `maxLines`.
@@ -460,6 +484,7 @@ TextReadOutcome streamTextLines(std::string_view bytes, LineSink& sink) {
             case LineSplitter::Step::Continue:
                 return splitter.finish() ? TextReadOutcome::Read : TextReadOutcome::Refused;
             case LineSplitter::Step::Refused:
+            case LineSplitter::Step::TooLong:
                 return TextReadOutcome::Refused;
             case LineSplitter::Step::Restart:
                 splitter.restartAsCrLf();
@@ -468,25 +493,30 @@ TextReadOutcome streamTextLines(std::string_view bytes, LineSink& sink) {
     }
 }
 
-TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink) {
+TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink,
+                                 const TextLimits& limits) {
     TextStreamResult result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        result.error = describeErrno("Cannot open", path, errno);
+    RegularFile file = RegularFile::open(path);
+    if (!file.ok()) {
+        result.error = file.notAFile()
+                           ? "Cannot read \"" + path.string() + "\": it is " + file.reason() + ", not a file"
+                           : describeErrno("Cannot open", path, file.errorNumber());
         return result;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        result.error = describeErrno("Cannot read", path, errno);
+    const auto refuseAsTooLarge = [&] {
+        result.outcome = TextReadOutcome::Refused;
+        result.error =
+            "\"" + path.string() + "\" is larger than " + std::to_string(limits.fileBytes) + " bytes";
         return result;
+    };
+    if (file.size() > limits.fileBytes) {
+        return refuseAsTooLarge();
     }
-    if (S_ISDIR(st.st_mode)) {
-        result.error = describeErrno("Cannot read", path, EISDIR);
-        return result;
-    }
+    FileDescriptor fd(file.release());
     try {
-        LineSplitter splitter(sink);
+        LineSplitter splitter(sink, limits.lineBytes);
         const auto buffer = std::make_unique_for_overwrite<char[]>(kTextReadBlock);
+        std::uintmax_t taken = 0;  // bytes read since the first, to hold the file to its limit as it grows
         for (;;) {
             const ssize_t n = ::read(fd.get(), buffer.get(), kTextReadBlock);
             if (n < 0) {
@@ -500,17 +530,27 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
                 result.outcome = splitter.finish() ? TextReadOutcome::Read : TextReadOutcome::Refused;
                 return result;
             }
+            taken += static_cast<std::uintmax_t>(n);
+            if (taken > limits.fileBytes) {
+                return refuseAsTooLarge();
+            }
             switch (splitter.feed({buffer.get(), static_cast<std::size_t>(n)})) {
                 case LineSplitter::Step::Continue:
                     break;
                 case LineSplitter::Step::Refused:
                     result.outcome = TextReadOutcome::Refused;
                     return result;
+                case LineSplitter::Step::TooLong:
+                    result.outcome = TextReadOutcome::Refused;
+                    result.error = "\"" + path.string() + "\" has a line longer than " +
+                                   std::to_string(limits.lineBytes) + " bytes";
+                    return result;
                 case LineSplitter::Step::Restart:
                     if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
                         result.error = describeErrno("Cannot read", path, errno);
                         return result;
                     }
+                    taken = 0;
                     splitter.restartAsCrLf();
                     break;
             }
@@ -530,13 +570,24 @@ TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxL
     if (const auto size = std::filesystem::file_size(path, ec); !ec) {
         collector.expectBytes(size);
     }
-    auto streamed = streamTextLines(path, collector);
+    // A caller that sets no line limit reads a file of its own making and
+    // takes it whole, as long as its lines are.
+    TextLimits limits{kNoLineLimit, kNoByteLimit};
+    if (maxLines != kNoLineLimit) {
+        limits.lineBytes = kMaxLineBytes;
+        limits.fileBytes = static_cast<std::uintmax_t>(maxLines) * kMaxAverageLineBytes;
+    }
+    auto streamed = streamTextLines(path, collector, limits);
     switch (streamed.outcome) {
         case TextReadOutcome::Read:
             result.lines = collector.release();
             result.ok = true;
             break;
         case TextReadOutcome::Refused:
+            if (!streamed.error.empty()) {
+                result.error = std::move(streamed.error);  // a byte limit, not the line count
+                break;
+            }
             result.tooManyLines = true;
             result.error.append("\"").append(path.string()).append("\" has more than ");
             result.error.append(std::to_string(maxLines)).append(" lines");
@@ -645,6 +696,10 @@ TextWriteResult replaceFileContents(const std::filesystem::path& path, std::stri
     syncFolder(folder);
     result.ok = true;
     return result;
+}
+
+char32_t windows1252ToUnicode(unsigned char byte) {
+    return cp1252ToUnicode(byte);
 }
 
 std::string decodeForDisplay(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,13 +39,37 @@ class LineSink {
 
 enum class TextReadOutcome {
     Read,     // every line went to the sink
-    Refused,  // the sink stopped the read
+    Refused,  // the sink stopped the read, or a line or the file passed the reader's limits
     Failed,   // the file could not be opened or read
 };
 
 struct TextStreamResult {
     TextReadOutcome outcome = TextReadOutcome::Failed;
-    std::string error;  // why the file could not be read, for a message
+    // Why the file could not be read, or which byte limit it passed, for a
+    // message; empty when the sink itself refused the file.
+    std::string error;
+};
+
+// The longest line the reader takes from a file. A question, an answer or a
+// key of 64 KiB is some twenty pages of text, a hundred times what the
+// game's panels can show, and a settings item is a word or a path; a file
+// with a longer line is not one of ours (a picture, a program, a document of
+// a word processor, or text with no line ends at all), and refusing it at its
+// first 64 KiB keeps the memory of a wrong choice small whatever its size.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 16;
+
+// What a line of a file at its line limit may hold on average: 512 bytes, a
+// long paragraph for every question and every answer of the largest file the
+// format allows, where a teacher's lines hold some 40. A file read with a
+// line limit is refused once it is larger than that many lines of this size
+// (16 MB for the game's 32,767 lines), before more of it is read.
+inline constexpr std::size_t kMaxAverageLineBytes = 512;
+
+inline constexpr std::uintmax_t kNoByteLimit = static_cast<std::uintmax_t>(-1);
+
+struct TextLimits {
+    std::size_t lineBytes = kMaxLineBytes;
+    std::uintmax_t fileBytes = kNoByteLimit;
 };
 
 // The reader takes a file in blocks of this size: large enough that a read
@@ -52,9 +77,13 @@ struct TextStreamResult {
 inline constexpr std::size_t kTextReadBlock = std::size_t{1} << 17;
 
 // Streams the lines of the file at `path` to `sink`, reading it in blocks.
-// An allocation failure in the sink ends the read as a failure, never the
+// Only a regular file is read: a folder, a named pipe, a socket or a device
+// is refused before it is opened or could block. A line or a file past
+// `limits` ends the read as refused, with the limit named in the error. An
+// allocation failure in the sink ends the read as a failure, never the
 // program.
-TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink);
+TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& sink,
+                                 const TextLimits& limits = {});
 // The same over bytes in memory.
 TextReadOutcome streamTextLines(std::string_view bytes, LineSink& sink);
 
@@ -69,7 +98,9 @@ struct TextReadResult {
 };
 
 // Reads every line of a file, whole and unchanged. With `maxLines`, a file of
-// more lines is refused as soon as its line `maxLines + 1` is seen.
+// more lines is refused as soon as its line `maxLines + 1` is seen, a file
+// larger than `maxLines` lines of kMaxAverageLineBytes before it is read, and
+// a file with a line longer than kMaxLineBytes at that line.
 TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxLines = kNoLineLimit);
 
 struct TextWriteResult {
@@ -93,6 +124,10 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
 // Text for display (UTF-8): the bytes as they stand where they are valid
 // UTF-8, decoded from Windows-1252 otherwise.
 std::string decodeForDisplay(std::string_view bytes);
+
+// The character a byte stands for in Windows-1252, as decodeForDisplay
+// decodes it.
+char32_t windows1252ToUnicode(unsigned char byte);
 
 // `s` with the letters A to Z made small and every other byte as it stands:
 // for names and markup inside files, not for what a teacher wrote.

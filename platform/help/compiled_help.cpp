@@ -1,17 +1,18 @@
 #include "platform/help/compiled_help.h"
 
 #include <mspack.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <system_error>
 
+#include "platform/regular_file.h"
 #include "platform/text_file.h"
 
 namespace platform::help {
@@ -190,30 +191,34 @@ CompiledHelp& CompiledHelp::operator=(CompiledHelp&&) noexcept = default;
 CompiledHelp::~CompiledHelp() = default;
 
 CompiledHelp CompiledHelp::open(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    const RegularFile opened = RegularFile::open(file);
+    const auto refuse = [](const char* why) {
         CompiledHelp help;
-        help.error_ = "The file is not there.";
+        help.error_ = why;
         return help;
+    };
+    if (!opened.ok()) {
+        if (opened.notAFile()) {
+            return refuse("It is not a file that can be read.");
+        }
+        return refuse(opened.errorNumber() == ENOENT
+                          ? "The file is not there."
+                          : "It could not be read (no permission, or a read error).");
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || std::filesystem::is_directory(file, ec)) {
-        CompiledHelp help;
-        help.error_ = "It is not a file that can be read.";
-        return help;
+    if (opened.size() > kMaxFileBytes) {
+        return refuse("It is too large to be a help file.");
     }
-    if (size > kMaxFileBytes) {
-        CompiledHelp help;
-        help.error_ = "It is too large to be a help file.";
-        return help;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        CompiledHelp help;
-        help.error_ = "It could not be read (no permission, or a read error).";
-        return help;
+    std::string bytes(static_cast<std::size_t>(opened.size()), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(opened.fd(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return refuse("It could not be read (no permission, or a read error).");
+        }
+        got += static_cast<std::size_t>(n);
     }
     return fromBytes(std::move(bytes));
 }

@@ -1,17 +1,24 @@
 #include "platform/qt/help_viewer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTextFormat>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/qt/qt_conversions.h"
 
@@ -32,31 +39,101 @@ std::string entryOf(const QUrl& url) {
 
 }  // namespace
 
+// What a page shows where its picture is not in the help file: a small
+// crossed-out box, drawn here rather than taken from anywhere.
+QImage missingPicture() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 15, 15);
+    painter.setPen(Qt::red);
+    painter.drawLine(3, 3, 12, 12);
+    painter.drawLine(12, 3, 3, 12);
+    return picture;
+}
+
 // ------------------------------------------------------------------ the page
+
+HelpPictures::HelpPictures(QObject* parent) : QObject(parent) {}
+
+QImage HelpPictures::pictureOf(QTextDocument* document, const QTextFormat& format) {
+    // Only what the page's loader hands over: a decoded picture. Anything
+    // else under that name (the bytes of a style sheet of the same name, or
+    // nothing) is a missing picture, never a reason to look on disk.
+    const QVariant data =
+        document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+    QImage picture;
+    if (data.userType() == QMetaType::QImage) {
+        picture = data.value<QImage>();
+    } else if (data.userType() == QMetaType::QPixmap) {
+        picture = data.value<QPixmap>().toImage();
+    }
+    return picture.isNull() ? missingPicture() : picture;
+}
+
+QSizeF HelpPictures::intrinsicSize(QTextDocument* document, int, const QTextFormat& format) {
+    const QTextImageFormat image = format.toImageFormat();
+    const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+    if (hasWidth && hasHeight) {
+        return {image.width(), image.height()};
+    }
+    const QSizeF natural = pictureOf(document, format).size();
+    if (hasWidth) {
+        return {image.width(), natural.width() > 0 ? image.width() * natural.height() / natural.width() : 0};
+    }
+    if (hasHeight) {
+        return {natural.height() > 0 ? image.height() * natural.width() / natural.height() : 0,
+                image.height()};
+    }
+    return natural;
+}
+
+void HelpPictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                              const QTextFormat& format) {
+    painter->drawImage(rect, pictureOf(document, format));
+}
 
 HelpPage::HelpPage(const help::CompiledHelp& help, QWidget* parent) : QTextBrowser(parent), help_(help) {
     setObjectName(QStringLiteral("helpPage"));
+    // The document's own picture handler loads a picture from disk by its
+    // name whenever it cannot use what the loader gave: pictures are drawn
+    // by one that takes them from the loader alone.
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new HelpPictures(this));
     // Links are followed by the window, which keeps them inside the file.
     setOpenLinks(false);
     setOpenExternalLinks(false);
 }
 
 QVariant HelpPage::loadResource(int type, const QUrl& name) {
+    // Every answer is a value, never an empty QVariant: on that the document
+    // would look for the name on disk itself, reading whatever file a page
+    // names (and waiting for ever on a named pipe). What the help file does
+    // not hold is shown as missing.
+    // A picture is handed over decoded, as an image (the one kind both the
+    // layout and the painting take): one the document cannot decode it
+    // would load from disk under its name, so a picture that is not in the
+    // file, or does not decode, is the picture of a missing one.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    if (url.scheme() != QLatin1String(kScheme)) {
-        // Empty, not null: on a null answer the document would read the file
-        // from disk itself, and a help page has no business with the disk.
-        return QByteArray("", 0);
+    const std::optional<std::string> bytes =
+        url.scheme() == QLatin1String(kScheme) ? help_.read(entryOf(url)) : std::nullopt;
+    if (type == QTextDocument::ImageResource) {
+        QImage picture;
+        if (bytes) {
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                 static_cast<int>(bytes->size()));
+        }
+        return picture.isNull() ? missingPicture() : picture;
     }
-    const std::string entry = entryOf(url);
-    if (const auto bytes = help_.read(entry)) {
+    if (bytes) {
         return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
     }
-    if (type == QTextDocument::HtmlResource) {
+    if (type == QTextDocument::HtmlResource && url.scheme() == QLatin1String(kScheme)) {
         return QStringLiteral("<p>This page is not in the help file: %1</p>")
-            .arg(QString::fromStdString(entry).toHtmlEscaped());
+            .arg(QString::fromStdString(entryOf(url)).toHtmlEscaped());
     }
-    return {};
+    return QByteArray("", 0);
 }
 
 // ---------------------------------------------------------------- the window

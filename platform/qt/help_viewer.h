@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTextObjectInterface>
 #include <QWidget>
 #include <filesystem>
 
@@ -13,6 +15,24 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace platform::qt {
+
+// What a help page shows where its picture is not in the help file.
+QImage missingPicture();
+
+// Draws a help page's pictures from what the page's loader gives, in place of
+// the document's own handler, which falls back to the disk.
+class HelpPictures final : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+  public:
+    explicit HelpPictures(QObject* parent);
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
+
+  private:
+    static QImage pictureOf(QTextDocument* document, const QTextFormat& format);
+};
 
 // The page side of the help window: a browser whose pages, pictures and style
 // sheets come out of the compiled help file, never from disk or the network.

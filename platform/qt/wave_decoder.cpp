@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace platform::qt {
 
 namespace {
@@ -212,14 +214,18 @@ float DecodedWave::sampleAt(std::int64_t frame, int channel) const {
 WaveDecodeResult decodeWaveFile(const std::filesystem::path& path) {
     WaveDecodeResult result;
     try {
-        std::error_code ec;
-        const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
-        if (ec) {
-            result.error = path.string() + ": " + ec.message();
+        // A sound file named in the settings may be anything: only a regular
+        // file is opened, so a named pipe or a device cannot block the player.
+        RegularFile opened = RegularFile::open(path);
+        if (!opened.ok()) {
+            result.error =
+                path.string() + ": " +
+                (opened.notAFile() ? "it is " + opened.reason() + ", not a file" : opened.reason());
             return result;
         }
+        const std::uintmax_t fileBytes = opened.size();
         SF_INFO info{};
-        SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+        SndfilePtr file(sf_open_fd(opened.release(), SFM_READ, &info, SF_TRUE));
         if (!file) {
             result.error = path.string() + ": " + sf_strerror(nullptr);
             return result;

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "tests/support/as_ordinary_user.h"
-#include "tests/support/fed_fifo.h"
 #include "tests/support/temp_folder.h"
 
 #include <chrono>

@@ -58,4 +58,52 @@ TEST(TextCompare, APrefixIsCountedInBytesOfTheLine) {
                                          "key="));
 }
 
+// A text folded once for many lines decides exactly as the comparison of
+// the two texts does, also where the ASCII bytes alone cannot decide: a
+// letter beyond ASCII that folds to ASCII, a line longer or shorter than the
+// text, and either side in either encoding.
+TEST(TextCompare, AFoldedTextMatchesALineExactlyWhenTheComparisonDoes) {
+    const std::string kelvin = "\xE2\x84\xAA";  // folds to k
+    const std::string longS = "\xC5\xBF";       // small long s, folds to s
+    const Pair pairs[] = {
+        {"ASCII, other case", "Key=Capital", "kEY=CAPITAL", true},
+        {"ASCII, the line longer", "Key=A", "Key=AB", false},
+        {"ASCII, the line shorter", "Key=AB", "Key=A", false},
+        {"ASCII, empty line", "Key=", "", false},
+        {"both empty", "", "", true},
+        {"Kelvin sign in the line", "Key=k", "Key=" + kelvin, true},
+        {"Kelvin sign in the text", "Key=" + kelvin + "2", "KEY=K2", true},
+        {"long s after an ASCII prefix the text is short of", "Key=s", "Key=" + longS, true},
+        {"long s, the line longer", "Key=s", "Key=" + longS + "x", false},
+        {"UTF-8 text, Windows-1252 line", "Key=Caf\xC3\xA9", "KEY=CAF\xC9", true},
+        {"Windows-1252 text, UTF-8 line",
+         "Key=\xC9"
+         "clair",
+         "key=\xC3\xA9"
+         "CLAIR",
+         true},
+        {"UTF-8 text, ASCII line of the same bytes' length", "Key=\xC3\xA9", "Key=ab", false},
+        {"a difference before the first non-ASCII byte", "Key=x\xC3\xA9", "Key=y\xC3\xA9", false},
+        {"sharp s and SS",
+         "Key=stra\xC3\x9F"
+         "e",
+         "KEY=STRASSE", true},
+        {"a line that begins beyond ASCII", "Key=A", "\xC2\xBFQu\xC3\xA9?", false},
+        {"Windows-1252 sharp s and SS",
+         "Key=stra\xDF"
+         "e",
+         "KEY=STRASSE", true},
+        {"the ligature ff and FF", "Key=\xEF\xAC\x80", "KEY=FF", true},
+        {"a difference after a letter beyond ASCII", "Key=\xC3\xA9x", "KEY=\xC3\x89y", false},
+        {"the line runs on after a letter beyond ASCII", "Key=\xC3\xA9", "Key=\xC3\xA9x", false},
+        {"a Windows-1252 line ends first", "Key=\xC3\xA9\xC3\xA9", "Key=\xC9", false},
+        {"Cyrillic letters sharing a byte stay apart", "Key=\xD0\x8A", "Key=\xD0\x9A", false},
+    };
+    for (const Pair& p : pairs) {
+        ASSERT_EQ(platform::equalsIgnoringCase(p.a, p.b), p.equal) << p.what << " (the comparison itself)";
+        EXPECT_EQ(platform::FoldedText(p.a).matches(p.b), p.equal) << p.what;
+        EXPECT_EQ(platform::FoldedText(p.b).matches(p.a), p.equal) << p.what << " (reversed)";
+    }
+}
+
 }  // namespace

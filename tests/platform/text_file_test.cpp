@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "tests/support/as_ordinary_user.h"
+#include "tests/support/bytes_read.h"
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
@@ -221,6 +222,59 @@ TEST_F(TextFileTest, ALineLimitRefusesTheFirstLineBeyondItEvenWithoutItsEnd) {
         EXPECT_EQ(read.ok, c.ok) << ::testing::PrintToString(c.bytes);
         EXPECT_EQ(read.tooManyLines, !c.ok) << ::testing::PrintToString(c.bytes);
         EXPECT_EQ(read.lines.size(), c.ok ? 3u : 0u) << ::testing::PrintToString(c.bytes);
+    }
+}
+
+// A file read with a line limit is held to the byte limits too: a line of
+// more than kMaxLineBytes, and a file of more bytes than its line limit times
+// kMaxAverageLineBytes, are refused with the limit named, having read no
+// more than a block or two of it; a file just inside both is read whole.
+TEST_F(TextFileTest, ALineOrAFilePastItsByteLimitIsRefusedEarly) {
+    constexpr std::size_t kMaxLines = 200;     // 102,400 bytes
+    constexpr std::size_t kGameLines = 32767;  // 16 MB
+    const std::string longest(platform::kMaxLineBytes, 'q');
+    const auto linesOf = [](std::size_t count, std::size_t lastBytes) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes += std::string(998, 'a') + "\r\n";
+        }
+        return bytes + std::string(lastBytes - 2, 'b') + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refusal;  // nullptr: the file is read
+        std::size_t maxLines = kMaxLines;
+    };
+    const Case cases[] = {
+        {"8 MB without a line break", std::string(8u << 20, 'x'), "has a line longer than 65536 bytes",
+         kGameLines},
+        {"17 MB of line ends", std::string(17u << 20, '\n'), "is larger than 16776704 bytes", kGameLines},
+        {"a line a byte too long, ended", "Key=A\r\n" + longest + "x\r\n",
+         "has a line longer than 65536 bytes"},
+        {"a line a byte too long, the last", "Key=A\n" + longest + "x", "has a line longer than 65536 bytes"},
+        {"a line of the longest length, CR LF", "Key=A\r\n" + longest + "\r\nA\r\n", nullptr},
+        {"a line of the longest length, LF", longest + "\nKey=A\n", nullptr},
+        {"a file a byte past its limit", linesOf(102, 401), "is larger than 102400 bytes"},
+        {"a file at its limit", linesOf(102, 400), nullptr},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "limits.txt";
+        writeBytes(file, c.bytes);
+        const std::uint64_t before = wadeway_test::bytesReadSoFar();
+        const auto read = platform::readTextLines(file, c.maxLines);
+        const std::uint64_t taken = wadeway_test::bytesReadSoFar() - before;
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(read.ok) << c.what << ": " << read.error;
+            EXPECT_EQ(read.lines, platform::splitLines(c.bytes)) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(read.ok) << c.what;
+        EXPECT_FALSE(read.tooManyLines) << c.what;
+        EXPECT_TRUE(read.lines.empty()) << c.what;
+        EXPECT_NE(read.error.find(c.refusal), std::string::npos) << c.what << ": " << read.error;
+        EXPECT_NE(read.error.find("limits.txt"), std::string::npos) << c.what << ": " << read.error;
+        EXPECT_LE(taken, 2 * platform::kTextReadBlock) << c.what << ": read on past the limit";
     }
 }
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
 #include "tests/qt/qt_test_application.h"
+#include "tests/support/fed_fifo.h"
+#include "tests/support/small_help_file.h"
 #include "tests/support/temp_folder.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTextBlock>
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
@@ -133,8 +140,7 @@ TEST_F(HelpViewerTest, ALinkOutOfTheFileOrToAMissingPageStaysInTheWindow) {
     const QUrl onDisk = QUrl::fromLocalFile(QString::fromStdString(
         (fs::path(WADEWAY_SOURCE_DIR) / "tools" / "help" / "pictures" / "board.png").string()));
     const QVariant picture = w->page()->document()->resource(QTextDocument::ImageResource, onDisk);
-    EXPECT_TRUE(picture.value<QPixmap>().isNull());
-    EXPECT_TRUE(picture.toByteArray().isEmpty());
+    EXPECT_EQ(picture.value<QImage>(), platform::qt::missingPicture());
 
     w->follow(helpUrl("/no-such-page.htm"));
     EXPECT_TRUE(w->page()->toPlainText().contains(QStringLiteral("This page is not in the help file")));
@@ -212,6 +218,111 @@ TEST_F(HelpViewerTest, TheWindowBelongsToItsOwnerAndGoesWithIt) {
     EXPECT_EQ(viewer_.window(), nullptr);
     // The next request opens a fresh window.
     EXPECT_NE(showShipped(), nullptr);
+}
+
+// Opens of files in a folder, as the kernel reports them.
+class OpenWatch {
+  public:
+    explicit OpenWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) {
+            ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+        }
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool watching() const { return fd_ >= 0; }
+
+    // The names opened since the watch began.
+    std::vector<std::string> opened() const {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                names.emplace_back(event->len > 0 ? event->name : "(the folder)");
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+std::string pngBytes(int width) {
+    QImage image(width, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// A page of a help file made here names a picture and a style sheet outside
+// the file by an absolute path, by a relative path that climbs out of it and
+// as a file address, and a named pipe that a thread stands ready to feed.
+// The viewer opens none of them (the kernel would tell), the pipe is never
+// opened, and its loader answers every such name with an empty resource of
+// its own, so that the page's document has no reason to look on disk; the
+// picture inside the file is shown.
+TEST_F(HelpViewerTest, APageShowsOnlyWhatTheHelpFileHoldsAndOpensNothingOnDisk) {
+    TempFolder folder("wadeway-help-outside");
+    const fs::path outside = folder / "outside";
+    folder.write("outside/picture.png", pngBytes(12));
+    folder.write("outside/style.css", "body { background-image: url(picture.png); color: red }");
+    wadeway_test::FedFifo pipe(outside / "pipe.png", "x", 4096);
+    const std::string absolute = outside.string();
+    std::string climbing;
+    for (int i = 0; i < 24; ++i) {
+        climbing += "../";
+    }
+    climbing += absolute.substr(1);
+    const std::vector<std::string> names = {
+        absolute + "/picture.png", absolute + "/style.css", climbing + "/picture.png",
+        climbing + "/style.css",   absolute + "/pipe.png",  "file://" + absolute + "/picture.png",
+    };
+    std::string page = "<html><head>";
+    for (const auto& name : names) {
+        page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + name + "\">";
+    }
+    page += "</head><body background=\"" + climbing + "/picture.png\"><p>Inside and outside</p>";
+    for (const auto& name : names) {
+        page += "<p><img src=\"" + name + "\"></p>";
+    }
+    page += "<p><img src=\"inside.png\"></p></body></html>";
+    const fs::path file = folder.write(
+        "Help.chm", wadeway_test::smallHelpFile({{"/index.htm", page}, {"/inside.png", pngBytes(8)}}));
+    OpenWatch watch(outside);
+    ASSERT_TRUE(watch.watching());
+
+    viewer_.show(file, nullptr);
+    HelpWindow* w = viewer_.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->readable()) << w->page()->toPlainText().toStdString();
+    w->page()->grab();  // lays the page out, which loads its pictures
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(w->page()->toPlainText().contains(QStringLiteral("Inside and outside")));
+    EXPECT_EQ(watch.opened(), std::vector<std::string>{}) << "the viewer opened files outside the help file";
+    EXPECT_EQ(pipe.fed(), 0u) << "the viewer opened the named pipe";
+    for (const auto& name : names) {
+        const QUrl url(QString::fromStdString(name));
+        const QVariant picture = w->page()->loadResource(QTextDocument::ImageResource, url);
+        const QVariant sheet = w->page()->loadResource(QTextDocument::StyleSheetResource, url);
+        // An empty answer would send the document to the disk; an undecodable one, the image handler.
+        ASSERT_TRUE(picture.isValid() && sheet.isValid()) << name;
+        EXPECT_EQ(picture.value<QImage>(), platform::qt::missingPicture()) << name;
+        EXPECT_TRUE(sheet.toByteArray().isEmpty()) << name;
+    }
+    const QVariant inside = w->page()->document()->resource(QTextDocument::ImageResource, QUrl("inside.png"));
+    EXPECT_EQ(inside.value<QPixmap>().width(), 8);
 }
 
 TEST(QtPlatformHelpTest, TheGamesFixedPathIsFoundInTheProgramFolder) {

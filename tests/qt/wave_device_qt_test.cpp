@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <QAudioSink>
 #include <QPointer>
@@ -225,10 +226,15 @@ class BrokenWaveFiles : public ::testing::Test {
         std::memcpy(badRate.data() + 24, &oneHertz, sizeof oneHertz);  // the fmt chunk's rate
         writeBytes(dir.path() / "bad-rate.wav", badRate);
         fs::create_directory(dir.path() / "folder.wav");
+        // Named in a settings file, a pipe would block the player and a
+        // device never end: neither is opened.
+        ::mkfifo((dir.path() / "pipe.wav").c_str(), 0600);
+        fs::create_symlink("/dev/zero", dir.path() / "zero.wav");
     }
 
     std::vector<std::string> names() const {
-        return {"missing.wav", "empty.wav", "text.wav", "header-only.wav", "bad-rate.wav", "folder.wav"};
+        return {"missing.wav",  "empty.wav",  "text.wav", "header-only.wav",
+                "bad-rate.wav", "folder.wav", "pipe.wav", "zero.wav"};
     }
 
     TempFolder dir{"wadeway-wave"};

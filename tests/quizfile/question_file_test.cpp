@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fed_fifo.h"
+#include "tests/support/bytes_read.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -71,12 +71,15 @@ TEST_F(QuestionFileReadTest, AFileFromALinuxEditorIsStillSplitAtItsLineFeeds) {
 
 TEST_F(QuestionFileReadTest, AMillionEmptyLinesAreRefusedWithoutReadingThemAll) {
     constexpr std::size_t kLines = 1000000;
-    wadeway_test::FedFifo fifo(folder / "wrong.txt", "\n", kLines);
-    const auto load = quizfile::loadQuestionLines(fifo.path());
+    const fs::path file = folder / "wrong.txt";
+    writeBytes(file, std::string(kLines, '\n'));
+    const std::uint64_t before = wadeway_test::bytesReadSoFar();
+    const auto load = quizfile::loadQuestionLines(file);
+    const std::uint64_t read = wadeway_test::bytesReadSoFar() - before;
     EXPECT_FALSE(load.ok);
     EXPECT_TRUE(load.lines.empty());
     EXPECT_NE(load.error.find("more than 32767 lines"), std::string::npos) << load.error;
-    EXPECT_LT(fifo.fed(), kLines / 4) << "the load reads on past its limit";
+    EXPECT_LT(read, kLines / 4) << "the load reads on past its limit";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
-#include "tests/support/fed_fifo.h"
+#include "tests/support/bytes_read.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -277,14 +277,22 @@ TEST_F(SettingsFileTest, AHugeWrongFileIsRefusedAtItsTwentySixthItemWithoutReadi
     };
     for (const auto& c : cases) {
         platform.clearRecords();
-        wadeway_test::FedFifo fifo(folder / "huge.ini", c.pattern, kBytes);
-        const auto result = quizfile::readSettingsFile(fifo.path(), target, platform);
+        const fs::path file = folder / "huge.ini";
+        {
+            std::ofstream out(file, std::ios::binary);
+            for (std::size_t i = 0; i < kBytes / c.pattern.size(); ++i) {
+                out << c.pattern;
+            }
+        }
+        const std::uint64_t before = wadeway_test::bytesReadSoFar();
+        const auto result = quizfile::readSettingsFile(file, target, platform);
+        const std::uint64_t read = wadeway_test::bytesReadSoFar() - before;
         EXPECT_EQ(result.outcome, SettingsOutcome::WrongItemCount) << c.what;
         EXPECT_EQ(result.itemCount, 27) << c.what;
         EXPECT_TRUE(target.calls.empty()) << c.what;
         ASSERT_EQ(platform.messages().size(), 1u) << c.what;
         EXPECT_EQ(platform.messages()[0].icon, platform::MessageIcon::Stop) << c.what;
-        EXPECT_LT(fifo.fed(), kBytes / 4) << c.what << ": the read goes on past its limit";
+        EXPECT_LT(read, kBytes / 4) << c.what << ": the read goes on past its limit";
     }
 }
 

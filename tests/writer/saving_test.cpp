@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/as_ordinary_user.h"
-#include "tests/support/fed_fifo.h"
+#include "tests/support/bytes_read.h"
 #include "writer_fixture.h"
 
 namespace quizscribe::testing {
@@ -265,7 +265,7 @@ TEST_F(WriterTest, SaveAsksWithTheThreeButtonBoxAndBothDialogsAreOpenDialogsWith
 struct StopCase {
     const char* name;
     MessageResult reply;
-    // Huge: a million empty lines, fed as they are read; Protected: the
+    // Huge: a file of a million empty lines; Protected: the
     // existing file, made read-only in a folder open to all.
     enum class Dialog { None, Cancel, Existing, Missing, Folder, Huge, Protected } input, output;
     std::vector<std::string> lastMessageHas;
@@ -290,7 +290,7 @@ TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
     writeBytes(existing, existingBytes);
     fs::create_directory(folder / "a folder");
     constexpr std::size_t kHugeLines = 1000000;
-    std::optional<wadeway_test::FedFifo> huge;
+    bool huge = false;
     std::optional<wadeway_test::AsOrdinaryUser> user;
 
     answerSave(c.reply);
@@ -311,8 +311,9 @@ TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
                 answerFile(folder / "a folder");
                 break;
             case Dialog::Huge:
-                huge.emplace(folder / "huge.txt", "\n", kHugeLines);
-                answerFile(huge->path());
+                huge = true;
+                writeBytes(folder / "huge.txt", std::string(kHugeLines, '\n'));
+                answerFile(folder / "huge.txt");
                 break;
             case Dialog::Protected:
                 ::chmod(existing.c_str(), 0444);
@@ -325,10 +326,12 @@ TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
     if (c.input == Dialog::Protected || c.output == Dialog::Protected) {
         user.emplace();  // root would write it whatever its mode
     }
+    const std::uint64_t before = huge ? wadeway_test::bytesReadSoFar() : 0;
     form->btnFiles.click();
+    const std::uint64_t read = huge ? wadeway_test::bytesReadSoFar() - before : 0;
     user.reset();
     if (huge) {
-        EXPECT_LT(huge->fed(), kHugeLines / 2) << "the whole file was read before its lines were counted";
+        EXPECT_LT(read, kHugeLines / 2) << "the whole file was read before its lines were counted";
     }
 
     for (const std::string& part : c.lastMessageHas) {
