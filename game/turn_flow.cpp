@@ -147,8 +147,9 @@ bool Wadewayfm::openVerdict(void (Wadewayfm::*playSound)(), platform::Button& pr
     }
     (this->*playSound)();
     // Another Game or an outcome taken during the pause has put the judging
-    // buttons away: the verdict belongs to a play that is over.
-    if (!pressed.visible()) {
+    // buttons away, or the window was closed: the verdict belongs to a play
+    // that is over.
+    if (unloaded() || !pressed.visible()) {
         return false;
     }
     btnAnswer.setVisible(false);

@@ -128,6 +128,9 @@ std::string HeadlessPlatform::inputBox(const InputBoxRequest& request) {
 
 OpenDialogResult HeadlessPlatform::showOpen(const OpenDialogRequest& request) {
     openDialogs_.push_back(request);
+    if (whileOpenShown) {
+        whileOpenShown(request);
+    }
     if (!openAnswers_.empty()) {
         OpenDialogResult r = std::move(openAnswers_.front());
         openAnswers_.pop_front();

@@ -86,6 +86,8 @@ class HeadlessPlatform final : public Platform, public EventLoop, public TimerSe
     void answerOpen(OpenDialogResult result) { openAnswers_.push_back(std::move(result)); }
     // Runs while a message box is up, before it is answered (to act "during" it).
     std::function<void(const MessageBoxRequest&)> whileMessageShown;
+    // Runs while an Open dialog is up, before it is answered.
+    std::function<void(const OpenDialogRequest&)> whileOpenShown;
     // Resolves the fixed program paths of help requests, as the real platform does.
     void setProgramFolder(const ProgramFolder* folder) { programFolder_ = folder; }
     // What startProgram answers.

@@ -77,6 +77,7 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     // Where a dialog goes: over the active window, or the one shown last.
     QWidget* dialogParent() const;
     void putOnScreenNow(QWidget& widget);
+    void forgetDestroyedWindows();
 
     const ProgramFolder& folder_;
     std::map<const Window*, QPointer<WindowWidget>> windows_;
