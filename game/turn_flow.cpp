@@ -44,7 +44,10 @@ void Wadewayfm::passTurn() {
 }
 
 bool Wadewayfm::waitForTick(Bool16& flag, const platform::Timer& timer) {
-    while (!flag.isTrue() && timer.enabled()) {
+    // The platform stops the timers of a closed window; the window's own
+    // state is checked as well, so that no tick is awaited that its timer
+    // could no longer deliver.
+    while (!flag.isTrue() && timer.enabled() && !unloaded()) {
         platform_.events().processEvents();
     }
     // A tick that came in the same batch as the stop does not count: whoever
