@@ -362,6 +362,7 @@ class ClosingTest : public WholeGameTest,
         std::size_t timerStarts = 0;
         std::size_t messages = 0;
         std::size_t windowEvents = 0;
+        int randomDraws = 0;
         std::int16_t currentStone = 0;
         platform::Bool16 teamAToPlay;
         std::vector<std::string> questionLines;
@@ -378,6 +379,7 @@ class ClosingTest : public WholeGameTest,
                 platform.timerStarts().size(),
                 platform.messages().size(),
                 platform.windowEvents().size(),
+                random.draws,
                 form.CurrentStone,
                 form.TeamAToPlay,
                 form.QuestionLines};
@@ -408,6 +410,7 @@ class ClosingTest : public WholeGameTest,
         EXPECT_EQ(platform.timerStarts().size(), mark.timerStarts) << "a timer was started";
         EXPECT_EQ(platform.messages().size(), mark.messages) << "a message was shown";
         EXPECT_EQ(platform.windowEvents().size(), mark.windowEvents);
+        EXPECT_EQ(random.draws, mark.randomDraws) << "the shuffle drew on";
         EXPECT_EQ(changes, std::vector<std::string>{}) << "a handler changed the window";
         EXPECT_EQ(form.CurrentStone, mark.currentStone);
         EXPECT_EQ(form.TeamAToPlay, mark.teamAToPlay);

@@ -250,9 +250,11 @@ TEST_F(UnloadedWindowTest, AnUnloadInTheMiddleOfAWaitEndsItAtOnce) {
     bool ticked = false;
     timer.onTick = [&] { ticked = true; };
     p.at(p.now() + 100, [&] { p.unload(window); });
-    while (!ticked && timer.enabled()) {
+    // Bounded, so that a wait that would never end fails instead of hanging.
+    while (!ticked && timer.enabled() && p.now() < 10000) {
         p.events().processEvents();
     }
+    EXPECT_FALSE(timer.enabled());
     EXPECT_EQ(p.now(), 100);
     EXPECT_FALSE(ticked);
 }
