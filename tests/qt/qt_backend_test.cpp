@@ -447,6 +447,9 @@ TEST_F(QtBackendTest, AWindowCanBeShownAgainAfterItWasUnloaded) {
 TEST_F(QtBackendTest, UnloadingAWindowClosesTheHelpWindowItOwnsAtOnce) {
     window_.add(std::make_unique<Button>("btnGo", TwipsRect{270, 165, 1080, 375}));
     shown();
+    // Another window stays, so the program goes on after the unload.
+    Window other("Form2");
+    platform_.show(other);
     platform_.showHelp(&window_, "Help.chm", 0, 0);
     QPointer<QWidget> help = platform_.helpWindow();
     ASSERT_FALSE(help.isNull());
@@ -454,6 +457,7 @@ TEST_F(QtBackendTest, UnloadingAWindowClosesTheHelpWindowItOwnsAtOnce) {
 
     platform_.unload(window_);
     EXPECT_TRUE(help.isNull() || !help->isVisible()) << "the help of a closed window stayed up";
+    platform_.unload(other);
 }
 
 // A window destroyed while it is on the screen, with the focus on one of its
