@@ -153,12 +153,18 @@ bool Wadewayfm::LoadQuestionFile() {
 namespace {
 
 // The window's event loop as the lookup sees it: once a set-up chosen in
-// between has replaced the store, the lookup is shown an empty one and stops,
-// so it never steps a counter of the new game's file.
+// between has replaced the store, or the window was closed, the lookup is
+// shown an empty one and stops, so it never steps a counter of the new game's
+// file, nor one of a game that is over.
 class LookupEvents final : public platform::EventLoop {
   public:
-    LookupEvents(platform::EventLoop& events, const std::uint64_t& generation, std::int16_t& lineCount)
-        : events_(events), generation_(generation), started_(generation), lineCount_(lineCount) {}
+    LookupEvents(platform::EventLoop& events, const platform::Window& window, const std::uint64_t& generation,
+                 std::int16_t& lineCount)
+        : events_(events),
+          window_(window),
+          generation_(generation),
+          started_(generation),
+          lineCount_(lineCount) {}
     void processEvents() override { after(&platform::EventLoop::processEvents); }
     void processPendingEvents() override { after(&platform::EventLoop::processPendingEvents); }
     platform::YieldPace yieldPace() const override { return events_.yieldPace(); }
@@ -166,11 +172,12 @@ class LookupEvents final : public platform::EventLoop {
   private:
     void after(void (platform::EventLoop::*run)()) {
         (events_.*run)();
-        if (generation_ != started_) {
+        if (generation_ != started_ || window_.unloaded()) {
             lineCount_ = 0;
         }
     }
     platform::EventLoop& events_;
+    const platform::Window& window_;
     const std::uint64_t& generation_;
     const std::uint64_t started_;
     std::int16_t& lineCount_;
@@ -180,7 +187,7 @@ class LookupEvents final : public platform::EventLoop {
 
 bool Wadewayfm::LookUpQuestion(const std::string& key) {
     std::int16_t lineCount = QuestionLineCount;
-    LookupEvents events(platform_.events(), SetUpGeneration, lineCount);
+    LookupEvents events(platform_.events(), *this, SetUpGeneration, lineCount);
     return lookUpQuestion(QuestionLines, lineCount, key, events, CurrentQuestion, CurrentAnswer);
 }
 

@@ -67,7 +67,9 @@ void Wadewayfm::SetUpGame() {
 
 Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
     const std::uint64_t generation = ++SetUpGeneration;
-    const auto overtaken = [this, generation] { return SetUpGeneration != generation; };
+    // A newer set-up owns the board, or the window was closed: either way
+    // this run stops where it is, without a message.
+    const auto overtaken = [this, generation] { return SetUpGeneration != generation || unloaded(); };
 
     LockBoard();
     SoundTick = platform::kFalse;
@@ -180,8 +182,9 @@ void Wadewayfm::ShuffleStoneOrder(std::int16_t count) {
             ++i;
         }
         // A set-up chosen meanwhile has filled StoneOrder afresh and owns the
-        // board: drawing on would never find a free slot again.
-        if (yield() && SetUpGeneration != generation) {
+        // board: drawing on would never find a free slot again. A closed
+        // window has no board left to shuffle.
+        if (yield() && (SetUpGeneration != generation || unloaded())) {
             return;
         }
     }
@@ -229,8 +232,9 @@ void Wadewayfm::RoundButton1_Click(std::int16_t Index) {
         CurrentQuestion = kNoQuestion;
         CurrentAnswer.clear();
     }
-    // A new game set up while the lookup let events through owns the board now.
-    if (SetUpGeneration != generation) {
+    // A new game set up while the lookup let events through owns the board
+    // now; a window closed meanwhile starts no countdown.
+    if (SetUpGeneration != generation || unloaded()) {
         return;
     }
     if (found) {

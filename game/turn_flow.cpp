@@ -44,7 +44,10 @@ void Wadewayfm::passTurn() {
 }
 
 bool Wadewayfm::waitForTick(Bool16& flag, const platform::Timer& timer) {
-    while (!flag.isTrue() && timer.enabled()) {
+    // The platform stops the timers of a closed window; the window's own
+    // state is checked as well, so that no tick is awaited that its timer
+    // could no longer deliver.
+    while (!flag.isTrue() && timer.enabled() && !unloaded()) {
         platform_.events().processEvents();
     }
     // A tick that came in the same batch as the stop does not count: whoever
@@ -147,8 +150,9 @@ bool Wadewayfm::openVerdict(void (Wadewayfm::*playSound)(), platform::Button& pr
     }
     (this->*playSound)();
     // Another Game or an outcome taken during the pause has put the judging
-    // buttons away: the verdict belongs to a play that is over.
-    if (!pressed.visible()) {
+    // buttons away, or the window was closed: the verdict belongs to a play
+    // that is over.
+    if (unloaded() || !pressed.visible()) {
         return false;
     }
     btnAnswer.setVisible(false);

@@ -243,7 +243,8 @@ class Wadewayfm final : public platform::Window {
     void passTurn();
     // Waits, with events handled, until a tick of `timer` sets `flag`, then
     // clears it. False when the timer was stopped under the wait (Another
-    // Game): no tick could come any more, and the caller gives up its operation.
+    // Game) or the window was closed: no tick could come any more, and the
+    // caller gives up its operation.
     bool waitForTick(platform::Bool16& flag, const platform::Timer& timer);
 
     // --- Outcome: the quizmaster ends a game; the winners' stones flash.

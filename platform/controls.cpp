@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dispatch.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -65,7 +66,14 @@ bool takesFocus(ControlKind kind) {
            kind == ControlKind::ControlSite;
 }
 
+bool Control::windowUnloaded() const {
+    return window_ != nullptr && window_->unloaded();
+}
+
 bool Control::effectivelyUsable() const {
+    if (windowUnloaded()) {
+        return false;
+    }
     for (const Control* c = this; c != nullptr; c = c->container()) {
         if (!c->visible() || !c->enabled()) {
             return false;
@@ -308,12 +316,23 @@ void MenuItem::setChecked(bool v) {
 
 MenuItem& MenuItem::add(std::unique_ptr<MenuItem> item) {
     item->parent_ = this;
+    item->setWindowOfTree(window());
     items_.push_back(std::move(item));
     changed();
     return *items_.back();
 }
 
+void MenuItem::setWindowOfTree(Window* window) {
+    setWindow(window);
+    for (const auto& item : items_) {
+        item->setWindowOfTree(window);
+    }
+}
+
 void MenuItem::click() {
+    if (windowUnloaded()) {
+        return;
+    }
     for (const MenuItem* m = this; m != nullptr; m = m->parent_) {
         if (!m->visible() || !m->enabled()) {
             return;
@@ -341,12 +360,12 @@ void Timer::setInterval(std::int32_t ms) {
 }
 
 void Timer::setEnabled(bool v) {
-    Control::setEnabled(v);
+    Control::setEnabled(v && !windowUnloaded());
     rearm();
 }
 
 void Timer::rearm() {
-    if (enabled() && interval_ > 0) {
+    if (enabled() && interval_ > 0 && !windowUnloaded()) {
         handle_->start(interval_);
     } else {
         handle_->stop();
@@ -354,7 +373,7 @@ void Timer::rearm() {
 }
 
 void Timer::tick() {
-    if (enabled() && interval_ > 0) {
+    if (enabled() && interval_ > 0 && !windowUnloaded()) {
         dispatchEvent(onTick);
     }
 }

@@ -82,9 +82,18 @@ class Control {
     Control* container() const { return container_; }
     void setContainer(Control* frame);
 
-    // Visible and enabled, with every enclosing frame visible and enabled too:
-    // what decides whether the user can reach it.
+    // Visible and enabled, with every enclosing frame visible and enabled too,
+    // on a window that has not been unloaded: what decides whether the user
+    // can reach it.
     bool effectivelyUsable() const;
+
+    // The window that owns this control (set when it is added), or null.
+    Window* window() const { return window_; }
+    void setWindow(Window* window) { window_ = window; }
+    // True while the owning window is unloaded (until it is loaded again):
+    // the control then takes no events, its timer does not run and its
+    // player stays silent.
+    bool windowUnloaded() const;
 
     void attachPeer(ControlPeer* peer) { peer_ = peer; }
     ControlPeer* peer() const { return peer_; }
@@ -103,6 +112,7 @@ class Control {
     std::string tag_;
     int tabIndex_ = -1;
     Control* container_ = nullptr;
+    Window* window_ = nullptr;
     ControlPeer* peer_ = nullptr;
 };
 
@@ -303,6 +313,8 @@ class MenuItem final : public Control {
     MenuItem& add(std::unique_ptr<MenuItem> item);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
     MenuItem* parentItem() const { return parent_; }
+    // Gives this entry and every item under it to `window`.
+    void setWindowOfTree(Window* window);
 
     std::function<void()> onClick;
     // The user chooses the item (only when it and its parents are enabled and visible).
@@ -316,7 +328,9 @@ class MenuItem final : public Control {
 };
 
 // A user-interface timer: ticks every `interval` milliseconds while enabled.
-// Setting the interval or enabling it again restarts the count.
+// Setting the interval or enabling it again restarts the count. A timer of an
+// unloaded window stays disabled, so nothing can wait on a tick that will
+// never come.
 class Timer final : public Control {
   public:
     Timer(std::string name, TimerService& service, std::int32_t intervalMs = 0, bool enabled = false);

@@ -26,17 +26,22 @@ class WaveDevice {
 // An invisible wave player on a window: the settings are written by name and
 // never read back, except the file name, which a program may keep from the
 // window's design or a settings file.
+//
+// The player of an unloaded window is silent: its window closed it, and no
+// setting or command reaches the device until the window is loaded again. A
+// file name set meanwhile is kept and given to the device before its next
+// command.
 class MultimediaControl final : public Control {
   public:
     MultimediaControl(std::string name, std::unique_ptr<WaveDevice> device, TwipsRect rect = {});
 
-    void setNotify(bool on) { device_->setNotify(on); }
-    void setWait(bool on) { device_->setWait(on); }
-    void setShareable(bool on) { device_->setShareable(on); }
-    void setDeviceType(const std::string& type) { device_->setDeviceType(type); }
+    void setNotify(bool on);
+    void setWait(bool on);
+    void setShareable(bool on);
+    void setDeviceType(const std::string& type);
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string path);
-    void setCommand(const std::string& name) { device_->command(name); }
+    void setCommand(const std::string& name);
 
     // The play sequence every sound of the programs uses: completion notice
     // off, wait on (it covers the "Close" only), not shareable, "WaveAudio",
@@ -47,8 +52,13 @@ class MultimediaControl final : public Control {
     WaveDevice& device() { return *device_; }
 
   private:
+    // The device, unless the window is unloaded; brought up to date with a
+    // file name that was set while it was not reachable.
+    WaveDevice* reachableDevice();
+
     std::unique_ptr<WaveDevice> device_;
     std::string fileName_;
+    bool fileNamePending_ = false;
 };
 
 }  // namespace platform

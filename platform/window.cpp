@@ -9,7 +9,15 @@ namespace platform {
 
 Window::Window(std::string name) : name_(std::move(name)) {}
 
-Window::~Window() = default;
+Window::~Window() {
+    // A window destroyed while it is on the screen: the backend lets go first,
+    // while every control still exists.
+    if (peer_ != nullptr) {
+        WindowPeer* peer = peer_;
+        peer_ = nullptr;
+        peer->windowDestroyed();
+    }
+}
 
 void Window::changed() {
     if (peer_ != nullptr) {
@@ -48,6 +56,7 @@ void Window::setCentred(bool v) {
 }
 
 void Window::addControl(std::unique_ptr<Control> control) {
+    control->setWindow(this);
     controls_.push_back(std::move(control));
     if (peer_ != nullptr) {
         peer_->controlAdded(*controls_.back());
@@ -55,6 +64,7 @@ void Window::addControl(std::unique_ptr<Control> control) {
 }
 
 MenuItem& Window::addMenu(std::unique_ptr<MenuItem> entry) {
+    entry->setWindowOfTree(this);
     menus_.push_back(std::move(entry));
     if (peer_ != nullptr) {
         peer_->controlAdded(*menus_.back());
@@ -139,12 +149,15 @@ bool unloadWindow(Window& window) {
         return false;
     }
     for (const auto& control : window.controls()) {
-        if (control->kind() == ControlKind::MultimediaControl) {
-            static_cast<MultimediaControl&>(*control).device().command("Close");
+        if (control->kind() == ControlKind::Timer) {
+            control->setEnabled(false);
+        } else if (control->kind() == ControlKind::MultimediaControl) {
+            static_cast<MultimediaControl&>(*control).setCommand("Close");
         }
     }
     window.setShown(false);
-    window.setLoaded(false);
+    window.loaded_ = false;
+    window.unloaded_ = true;
     return true;
 }
 

@@ -20,6 +20,10 @@ class WindowPeer {
     virtual void windowChanged() = 0;
     // A control or menu item was added after the peer was attached.
     virtual void controlAdded(Control& control) = 0;
+    // The window is being destroyed, before any of its controls: the backend
+    // takes it off the screen and lets go of it and every control now, so
+    // that nothing it does while the controls go (a focus move) reaches one.
+    virtual void windowDestroyed() = 0;
 };
 
 // A window (form): a plain object that owns its controls. Controls are kept
@@ -88,7 +92,14 @@ class Window {
     // Lifecycle state, kept by the platform.
     bool loaded() const { return loaded_; }
     bool shown() const { return shown_; }
-    void setLoaded(bool v) { loaded_ = v; }
+    // True from an unload until the window is loaded again. Meanwhile its
+    // timers are stopped, its controls take no events and its players are
+    // silent, so nothing of a closed window goes on behind the user's back.
+    bool unloaded() const { return unloaded_; }
+    void setLoaded(bool v) {
+        loaded_ = v;
+        unloaded_ = unloaded_ && !v;
+    }
     void setShown(bool v) { shown_ = v; }
 
     void attachPeer(WindowPeer* peer) { peer_ = peer; }
@@ -109,14 +120,19 @@ class Window {
     std::vector<std::unique_ptr<MenuItem>> menus_;
     bool loaded_ = false;
     bool shown_ = false;
+    bool unloaded_ = false;
     WindowPeer* peer_ = nullptr;
+
+    friend bool unloadWindow(Window& window);
 };
 
 // What every backend's unload does before it takes the window off the
 // screen: runs the unload handler, which may cancel (or unload the window
-// itself), then closes the window's wave players, which ends their sound, and
-// marks the window neither shown nor loaded. False when the window stays, or
-// was not loaded.
+// itself), then stops every timer of the window, which ends every wait on
+// one of them, closes the window's wave players, which ends their sound, and
+// marks the window unloaded: neither shown nor loaded, its controls deaf and
+// its players silent until it is loaded again. False when the window stays,
+// or was not loaded.
 bool unloadWindow(Window& window);
 
 }  // namespace platform

@@ -92,7 +92,18 @@ QWidget* QtPlatform::dialogParent() const {
     return nullptr;
 }
 
+// A window destroyed while loaded has let go of its widget, which goes by
+// itself; its entry must not keep the program alive or stand for a new window
+// made in its place.
+void QtPlatform::forgetDestroyedWindows() {
+    std::erase_if(windows_, [](const auto& entry) {
+        const QPointer<WindowWidget>& widget = entry.second;
+        return widget.isNull() || widget->model() == nullptr;
+    });
+}
+
 void QtPlatform::show(Window& window) {
+    forgetDestroyedWindows();
     if (!window.loaded()) {
         window.setLoaded(true);
         Window* target = &window;
@@ -151,12 +162,12 @@ void QtPlatform::unload(Window& window) {
         QPointer<WindowWidget> widget = it->second;
         windows_.erase(it);
         if (!widget.isNull()) {
-            widget->detach();
-            widget->hide();
+            widget->takeDown();
             // The user's click that unloads a window may still be running in one of its widgets.
             widget->deleteLater();
         }
     }
+    forgetDestroyedWindows();
     if (windows_.empty()) {
         // With the last window gone the program ends, once control is back in
         // the application's loop (queued, so it also holds before that loop runs).

@@ -33,9 +33,10 @@ class WindowWidget;
 //     return app.exec();                            // ends when the last window is unloaded
 //
 // The windows must be destroyed before the platform, and the platform before
-// the application object; a window should be unloaded before it is destroyed
-// while the program goes on. endProgram() ends the process at once and skips
-// all of it.
+// the application object. A window destroyed while it is loaded takes its
+// widget off the screen first and is forgotten, as if it had been unloaded
+// (without its unload handler). endProgram() ends the process at once and
+// skips all of it.
 class QtPlatform final : public Platform, public EventLoop, public TimerService {
   public:
     // `folder` resolves the fixed program paths given to the dialogs, the help
@@ -77,6 +78,7 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     // Where a dialog goes: over the active window, or the one shown last.
     QWidget* dialogParent() const;
     void putOnScreenNow(QWidget& widget);
+    void forgetDestroyedWindows();
 
     const ProgramFolder& folder_;
     std::map<const Window*, QPointer<WindowWidget>> windows_;

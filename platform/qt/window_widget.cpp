@@ -115,6 +115,9 @@ WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory,
 }
 
 WindowWidget::~WindowWidget() {
+    // A window still attached is alive (a window that goes detaches its
+    // widget first): it must not keep a peer that is about to be freed.
+    detach();
     // The menu mirrors go first: the menu bar's actions they point at go with the widget.
     menuMirrors_.clear();
 }
@@ -427,6 +430,26 @@ void WindowWidget::detach() {
     window_ = nullptr;
     closeRequested_ = nullptr;
     foreignFactory_ = nullptr;
+}
+
+void WindowWidget::takeDown() {
+    // Let go first: whatever hiding sets off (a focus move) finds no window
+    // and no control to walk.
+    detach();
+    // A window it owns (the help viewer) goes with it, now rather than when
+    // this widget is deleted. A modal dialog is left to its own loop.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && !child->isModal()) {
+            child->close();
+        }
+    }
+    hide();
+}
+
+void WindowWidget::windowDestroyed() {
+    takeDown();
+    // A handler of one of these widgets may be what destroys the window.
+    deleteLater();
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

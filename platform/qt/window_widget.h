@@ -36,12 +36,16 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     void controlAdded(Control& control) override;
     QWidget* containerWidget(const Control* container) override;
     void focusTargetChanged() override { applyTabOrder(); }
+    void windowDestroyed() override;
 
     // Shows the window as its state says: maximized, minimized, or at its
     // design place and size.
     void present();
     // Lets go of the window and its controls: after this nothing here touches them.
     void detach();
+    // What an unload or the window's end does on the screen: lets go of the
+    // window, closes the windows it owns (the help viewer) and hides it.
+    void takeDown();
 
     Window* model() const { return window_; }
     QWidget* clientArea() const { return client_; }

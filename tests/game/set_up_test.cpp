@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -205,6 +206,11 @@ TEST_P(SetUpFailureTest, EndsInTheOneProblemMessageWhoseCancelSavesAndQuits) {
     EXPECT_EQ(problem.icon, platform::MessageIcon::None);
     EXPECT_EQ(form.ProblemReply, static_cast<std::int16_t>(MessageResult::Cancel));
     EXPECT_TRUE(platform.programEnded());
+    // The program ended from the splash: the main window never came up.
+    EXPECT_FALSE(form.shown());
+    EXPECT_EQ(std::count(platform.windowEvents().begin(), platform.windowEvents().end(), "show Wadewayfm"),
+              0);
+    EXPECT_TRUE(spash.shown());
     EXPECT_TRUE(form.LoadedQuestionFile.path.empty()) << "nothing was loaded, so nothing may be saved";
 }
 
@@ -238,7 +244,22 @@ TEST_F(GameTest, OkInTheProblemMessageRunsTheSetUpAgainAndReopensTheDialog) {
     cancelOpen();
     platform.answerMessage(MessageResult::Ok);
     choose(writeQuiz("quiz.txt", quizLines(5)));
+    // The splash covers the whole start, and the main window stays away,
+    // until a file has been read.
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what) {
+        seen.push_back(std::string(what) + (spash.shown() ? " over the splash" : " without the splash") +
+                       (form.shown() ? ", the main window up" : ""));
+    };
+    platform.whileOpenShown = [&](const platform::OpenDialogRequest&) { note("Open"); };
+    const auto problem = platform.whileMessageShown;
+    platform.whileMessageShown = [&](const platform::MessageBoxRequest& request) {
+        note("problem");
+        problem(request);
+    };
     start();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Open over the splash", "problem over the splash",
+                                              "Open over the splash"}));
 
     EXPECT_EQ(platform.openDialogs().size(), 2u);
     ASSERT_EQ(platform.messages().size(), 1u);
@@ -247,6 +268,60 @@ TEST_F(GameTest, OkInTheProblemMessageRunsTheSetUpAgainAndReopensTheDialog) {
     EXPECT_EQ(stone(0).caption().substr(0, 1), "K");
     EXPECT_EQ(form.btnStart.visible(), true);
     EXPECT_FALSE(spash.loaded());
+}
+
+TEST_F(GameTest, AnotherGameNeverBringsTheSplashBackNorItsApplause) {
+    const std::string quiz = writeQuiz("quiz.txt", quizLines(5));
+    choose(quiz);
+    start();
+    ASSERT_FALSE(spash.loaded());
+    platform.clearRecords();
+
+    // A plain Another Game, then one whose first dialog is cancelled.
+    choose(quiz);
+    user([&] { form.mnuAnotherGame.click(); });
+    cancelOpen();
+    platform.answerMessage(MessageResult::Ok);
+    choose(quiz);
+    user([&] { form.mnuAnotherGame.click(); });
+
+    EXPECT_EQ(platform.openDialogs().size(), 3u);
+    EXPECT_FALSE(spash.loaded());
+    EXPECT_FALSE(spash.shown());
+    for (const std::string& event : platform.windowEvents()) {
+        EXPECT_EQ(event.find("Spash"), std::string::npos) << event;
+    }
+    EXPECT_TRUE(platform.waveRecordsOf("Spash.MMControl1").empty());
+    EXPECT_TRUE(form.shown());
+}
+
+// Another Game starts the next game where the stones stand: it neither
+// moves them home nor forgets where home is.
+TEST_F(GameTest, AnotherGameLeavesJoggledStonesWhereTheyStandAndTheirHomesAsTheyWere) {
+    const std::string quiz = writeQuiz("quiz.txt", quizLines(5));
+    choose(quiz);
+    start();
+    user([&] { form.mnuJoggle.click(); });
+    std::vector<platform::TwipsRect> joggled;
+    for (int i = 0; i < 23; ++i) {
+        joggled.push_back(stone(i).rect());
+    }
+    ASSERT_NE(joggled[0], wadeway::Wadewayfm::stoneHome(0)) << "the joggle moved nothing";
+
+    choose(quiz);
+    user([&] { form.mnuAnotherGame.click(); });
+    for (int i = 0; i < 23; ++i) {
+        const platform::TwipsRect home = wadeway::Wadewayfm::stoneHome(i);
+        EXPECT_EQ(stone(i).rect(), joggled[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(stone(i).tag(), std::to_string(static_cast<long>(home.top))) << i;
+        EXPECT_EQ(stone(i).spare(), static_cast<std::int16_t>(home.left)) << i;
+    }
+
+    // Un-Joggle still knows the way home.
+    user([&] { form.mnuUnJoggle.click(); });
+    for (int i = 0; i < 23; ++i) {
+        EXPECT_EQ(stone(i).rect(), wadeway::Wadewayfm::stoneHome(i)) << i;
+    }
 }
 
 // --- The stone click.
@@ -383,6 +458,55 @@ TEST_F(StoneClickTest, AnotherGameSavesTheCountersFirstAndTheSameFileContinuesEa
     ASSERT_TRUE(stone(2).setCaption("Maths (3 )").ok());
     user([&] { form.RoundButton1_Click(2); });
     EXPECT_EQ(form.QuestionBox.caption(), "Half of 150?");
+}
+
+// Each row leaves something of a play behind that the next game must not
+// inherit; Another Game (and the set-up it runs) clears it.
+TEST_F(GameTest, AnotherGameClearsWhatThePlayLeftBehind) {
+    struct Row {
+        const char* left;
+        std::function<void(GameTest&)> play;
+        std::function<bool(GameTest&)> leftBehind;
+    };
+    const Row rows[] = {
+        {"Auto Joggle on, with its check mark", [](GameTest& t) { t.form.mnuAutoJog.click(); },
+         [](GameTest& t) { return t.form.AutoJoggle.isTrue() || t.form.mnuAutoJog.checked(); }},
+        {"Auto Joggle's check mark alone", [](GameTest& t) { t.form.mnuAutoJog.setChecked(true); },
+         [](GameTest& t) { return t.form.mnuAutoJog.checked(); }},
+        {"a paused countdown",
+         [](GameTest& t) {
+             t.form.btnStart.click();
+             t.form.btnPauseTimer.click();
+         },
+         [](GameTest& t) { return t.form.TimerPaused.isTrue(); }},
+        {"Reset data file disabled by Start", [](GameTest& t) { t.form.btnStart.click(); },
+         [](GameTest& t) { return !t.form.mnuReset.enabled(); }},
+        {"an answer on show",
+         [](GameTest& t) {
+             t.form.btnStart.click();
+             t.form.btnAnswer.click();
+         },
+         [](GameTest& t) { return !t.form.AnswerBox.caption().empty(); }},
+        {"the countdown's seconds on show",
+         [](GameTest& t) {
+             t.form.btnStart.click();
+             t.platform.advance(1000);
+         },
+         [](GameTest& t) { return !t.form.AnswerBox.caption().empty(); }},
+    };
+    // Every key has questions, so whichever the centre stone carries, Start opens a play.
+    const std::string quiz = writeQuiz("quiz.txt", quizLines(5));
+    choose(quiz);
+    start();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.left);
+        row.play(*this);
+        ASSERT_TRUE(row.leftBehind(*this)) << "the play did not leave it";
+        choose(quiz);
+        user([&] { form.mnuAnotherGame.click(); });
+        ASSERT_TRUE(platform.messages().empty());
+        EXPECT_FALSE(row.leftBehind(*this));
+    }
 }
 
 TEST_F(StoneClickTest, ResetDataFileSetsEveryCounterBackToOne) {

@@ -323,6 +323,51 @@ TEST_F(TurnFlowTest, AVerdictClickedDuringTheVerdictSoundIsIgnored) {
     }
 }
 
+// Get Answer ends the countdown in whatever state it is: the tick's player
+// is stopped even with sounds off (it may have started before they were
+// switched off), and a pause does not outlive the play.
+TEST_F(TurnFlowTest, GetAnswerStopsTheTickAndClearsThePauseWhateverTheSoundsAndTheCountdown) {
+    struct Case {
+        const char* name;
+        bool noSounds;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"sounds on, running", false, false},
+        {"sounds on, paused", false, true},
+        {"sounds off, running", true, false},
+        {"sounds off, paused", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ready();
+        form.NoSounds = platform::Bool16::of(c.noSounds);
+        choose(4);
+        platform.advance(2000);
+        if (c.paused) {
+            form.btnPauseTimer.click();
+            ASSERT_TRUE(form.TimerPaused.isTrue());
+        }
+        platform.clearRecords();
+
+        form.btnAnswer.click();
+        EXPECT_EQ(commandsOf("MMControl8"), std::vector<std::string>{"stop"});
+        EXPECT_EQ(form.TimerPaused, kFalse);
+        EXPECT_FALSE(form.Timer1.enabled());
+        EXPECT_EQ(form.btnPauseTimer.caption(), "Pause Timer");
+
+        // The next play's Pause timer pauses, rather than restarting a
+        // countdown that was never paused.
+        form.btnWrong.click();
+        choose(5);
+        form.btnPauseTimer.click();
+        EXPECT_EQ(form.btnPauseTimer.caption(), "Restart");
+        EXPECT_FALSE(form.Timer1.enabled());
+        form.btnPauseTimer.click();
+        form.btnAnswer.click();
+    }
+}
+
 TEST_F(TurnFlowTest, WithSoundsOffAVerdictActsAtOnce) {
     form.NoSounds = kTrue;
     choose(1);

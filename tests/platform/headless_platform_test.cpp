@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
@@ -167,4 +170,110 @@ TEST(HeadlessWindows, UnloadClosesTheWindowsWavePlayersUnlessTheWindowStays) {
     EXPECT_EQ(records[0].what, "Command");
     EXPECT_EQ(records[0].value, "Close");
     EXPECT_EQ(p.windowEvents().back(), "unload Form2");
+}
+
+// A window with one control of each kind that takes an event, each of which
+// notes its event by the control's name.
+class UnloadedWindowTest : public ::testing::Test {
+  protected:
+    UnloadedWindowTest() {
+        auto note = [this](const std::string& name) { return [this, name] { events.push_back(name); }; };
+        button.onClick = note("btnGo");
+        label.onClick = note("Label1");
+        check.onClick = note("Check1");
+        text.onChange = note("Text1");
+        text.onGotFocus = note("Text1 focus");
+        item.onClick = note("mnuItem");
+        timer.onTick = note("Timer1");
+        p.show(window);
+    }
+
+    HeadlessPlatform p;
+    platform::Window window{"Form1"};
+    Button& button = window.add(std::make_unique<Button>("btnGo"));
+    platform::Label& label = window.add(std::make_unique<platform::Label>("Label1"));
+    platform::CheckBox& check = window.add(std::make_unique<platform::CheckBox>("Check1"));
+    platform::TextBox& text = window.add(std::make_unique<platform::TextBox>("Text1"));
+    platform::MenuItem& menu = window.addMenu(std::make_unique<platform::MenuItem>("mnuFile", "&File"));
+    platform::MenuItem& item = menu.add(std::make_unique<platform::MenuItem>("mnuItem", "&Item"));
+    Timer& timer = window.add(std::make_unique<Timer>("Timer1", p, 250, true));
+    platform::MultimediaControl& player = window.add(
+        std::make_unique<platform::MultimediaControl>("MMControl1", p.createWaveDevice("MMControl1")));
+    std::vector<std::string> events;
+
+    // Every way a user (or the clock) reaches the window's handlers.
+    void useEveryControl() {
+        button.click();
+        label.click();
+        check.click();
+        text.type("a");
+        text.focus();
+        item.click();
+        p.advance(1000);
+    }
+};
+
+TEST_F(UnloadedWindowTest, TakesNoEventRunsNoTimerAndSoundsNothingUntilItIsLoadedAgain) {
+    p.unload(window);
+    p.clearRecords();
+    events.clear();
+
+    useEveryControl();
+    timer.setEnabled(true);
+    player.setFileName("ding.wav");
+    player.playSequence();
+    p.advance(1000);
+
+    EXPECT_TRUE(window.unloaded());
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(timer.enabled()) << "a wait on it would never see a tick";
+    EXPECT_TRUE(p.timerStarts().empty());
+    EXPECT_TRUE(p.waveRecords().empty());
+    EXPECT_EQ(player.fileName(), "ding.wav");
+
+    // Loaded again, it works as before; the file name set meanwhile reaches
+    // the player before its first command.
+    p.show(window);
+    EXPECT_FALSE(window.unloaded());
+    timer.setEnabled(true);
+    useEveryControl();
+    player.setCommand("Play");
+    EXPECT_EQ(events, (std::vector<std::string>{"btnGo", "Label1", "Check1", "Text1", "Text1 focus",
+                                                "mnuItem", "Timer1", "Timer1", "Timer1", "Timer1"}));
+    ASSERT_EQ(p.waveRecords().size(), 2u);
+    EXPECT_EQ(p.waveRecords()[0].what, "FileName");
+    EXPECT_EQ(p.waveRecords()[0].value, "ding.wav");
+    EXPECT_EQ(p.waveRecords()[1].value, "Play");
+}
+
+TEST_F(UnloadedWindowTest, AnUnloadInTheMiddleOfAWaitEndsItAtOnce) {
+    bool ticked = false;
+    timer.onTick = [&] { ticked = true; };
+    p.at(p.now() + 100, [&] { p.unload(window); });
+    // Bounded, so that a wait that would never end fails instead of hanging.
+    while (!ticked && timer.enabled() && p.now() < 10000) {
+        p.events().processEvents();
+    }
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(p.now(), 100);
+    EXPECT_FALSE(ticked);
+}
+
+TEST_F(UnloadedWindowTest, AWindowThatStaysKeepsItsTimersAndHandlers) {
+    window.onUnload = [](bool& cancel) { cancel = true; };
+    p.unload(window);
+    useEveryControl();
+    EXPECT_FALSE(window.unloaded());
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_EQ(events.size(), 10u);
+}
+
+TEST(HeadlessWindows, ANeverLoadedWindowsControlsTakeEvents) {
+    platform::Window window("Form1");
+    Button& button = window.add(std::make_unique<Button>("btnGo"));
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(window.unloaded());
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/help/compiled_help.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
@@ -128,6 +129,49 @@ TEST_F(HelpViewerTest, FollowsLinksFromThePageAndLinesOfTheContents) {
     w->page()->backward();
     w->page()->backward();
     EXPECT_EQ(w->page()->source(), helpUrl("/index.htm"));
+}
+
+// A page, a picture or a contents line may name an entry by its path from
+// the file's root ("/timer.htm") as well as relative to the page: both lead
+// to the same entry of the file.
+TEST_F(HelpViewerTest, AbsolutePathsInsideTheFileLeadToItsEntries) {
+    struct Case {
+        const char* entry;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"timer.htm", "help:/timer.htm"},
+        {"/timer.htm", "help:/timer.htm"},
+        {"/pictures/board.png", "help:/pictures/board.png"},
+        {"/timer.htm#pause", "help:/timer.htm#pause"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HelpWindow::urlOf(c.entry), QUrl(QString::fromLatin1(c.url))) << c.entry;
+    }
+
+    HelpWindow* w = showShipped();
+    ASSERT_NE(w, nullptr);
+    w->follow(helpUrl("/timer.htm"));
+    ASSERT_EQ(w->page()->source(), helpUrl("/timer.htm"));
+
+    // A picture by its absolute path is read out of the file.
+    const auto board = platform::help::CompiledHelp::open(kShippedHelp).read("/pictures/board.png");
+    ASSERT_TRUE(board.has_value());
+    const QVariant picture =
+        w->page()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("/pictures/board.png")));
+    EXPECT_EQ(picture.toByteArray(), QByteArray(board->data(), static_cast<qsizetype>(board->size())));
+    const QVariant page =
+        w->page()->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("/sounds.htm")));
+    EXPECT_TRUE(page.toString().contains(QStringLiteral("Stop the sound")) ||
+                page.toByteArray().contains("Stop the sound"));
+
+    // A link by its absolute path, followed from the keyboard, opens the entry.
+    w->page()->document()->setHtml(QStringLiteral("<p><a href=\"/sounds.htm\">Sounds</a></p>"));
+    w->page()->setFocus();
+    press(w->page(), Qt::Key_Tab);
+    press(w->page(), Qt::Key_Return);
+    EXPECT_EQ(w->page()->source(), helpUrl("/sounds.htm"));
+    EXPECT_TRUE(w->page()->toPlainText().contains(QStringLiteral("Stop the sound")));
 }
 
 TEST_F(HelpViewerTest, ALinkOutOfTheFileOrToAMissingPageStaysInTheWindow) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -441,6 +442,55 @@ TEST_F(QtBackendTest, AWindowCanBeShownAgainAfterItWasUnloaded) {
     button.onClick = [&] { ++clicks; };
     click(widgetNamed<QPushButton>(again, "btnClose"));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtBackendTest, UnloadingAWindowClosesTheHelpWindowItOwnsAtOnce) {
+    window_.add(std::make_unique<Button>("btnGo", TwipsRect{270, 165, 1080, 375}));
+    shown();
+    // Another window stays, so the program goes on after the unload.
+    Window other("Form2");
+    platform_.show(other);
+    platform_.showHelp(&window_, "Help.chm", 0, 0);
+    QPointer<QWidget> help = platform_.helpWindow();
+    ASSERT_FALSE(help.isNull());
+    ASSERT_TRUE(help->isVisible());
+
+    platform_.unload(window_);
+    EXPECT_TRUE(help.isNull() || !help->isVisible()) << "the help of a closed window stayed up";
+    platform_.unload(other);
+}
+
+// A window destroyed while it is on the screen, with the focus on one of its
+// controls: the widget lets go of the window before any control goes, and
+// leaves the screen.
+TEST_F(QtBackendTest, AWindowDestroyedWhileShownLeavesTheScreenBeforeItsControlsGo) {
+    auto window = std::make_unique<Window>("Form2");
+    window->setDesignRect({0, 0, 6000, 4500});
+    auto& first = window->add(std::make_unique<Button>("btnFirst", TwipsRect{120, 120, 1200, 400}));
+    window->add(std::make_unique<TextBox>("Text1", TwipsRect{120, 720, 2400, 400}));
+    window->add(std::make_unique<Button>("btnLast", TwipsRect{120, 1320, 1200, 400}));
+    platform_.show(*window);
+    QPointer<QWidget> top = platform_.windowWidget(*window);
+    ASSERT_FALSE(top.isNull());
+    QPointer<QWidget> focused = widgetNamed<QPushButton>(top, "btnFirst");
+    ASSERT_FALSE(focused.isNull());
+    focused->setFocus();
+    ASSERT_NE(first.peer(), nullptr);
+
+    window.reset();
+    ASSERT_FALSE(top.isNull()) << "deleted under a running handler";
+    EXPECT_FALSE(top->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(top.isNull()) << "the widget of a destroyed window stays for ever";
+
+    // A new window (perhaps where the old one was) loads and shows afresh.
+    Window again("Form2");
+    int loads = 0;
+    again.onLoad = [&] { ++loads; };
+    platform_.show(again);
+    EXPECT_EQ(loads, 1);
+    ASSERT_NE(platform_.windowWidget(again), nullptr);
+    EXPECT_TRUE(platform_.windowWidget(again)->isVisible());
 }
 
 // A hosted component control (a stone from the built control library) on a

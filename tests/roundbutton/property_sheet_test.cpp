@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,52 @@ TEST_F(PropertySheetTest, ShowsTheControlsThreePagesInItsOrderWithMyPropertiesFi
                 EXPECT_NE(item, "Selected");
             }
         }
+    }
+}
+
+// Every field of MyProperties in tab order, as the user meets it: its kind,
+// its caption and where it stands on the page.
+TEST_F(PropertySheetTest, MyPropertiesFieldsStandInTwoColumnsWithTheirCaptionsInTabOrder) {
+    using platform::com::PageFieldKind;
+    struct Row {
+        const char* name;
+        PageFieldKind kind;
+        const char* caption;
+        platform::TwipsRect box;
+    };
+    constexpr auto check = PageFieldKind::CheckBox;
+    constexpr auto label = PageFieldKind::Label;
+    constexpr auto text = PageFieldKind::TextBox;
+    const Row rows[] = {
+        {"chkEnabled", check, "Enabled", {90, 120, 2700, 285}},
+        {"chkAutoRedraw", check, "AutoRedraw", {90, 770, 2700, 285}},
+        {"lblCaption", label, "Caption:", {90, 1420, 2700, 240}},
+        {"txtCaption", text, "", {90, 1670, 2700, 330}},
+        {"lblFillStyle", label, "FillStyle:", {90, 2070, 2700, 240}},
+        {"txtFillStyle", text, "", {90, 2320, 2700, 330}},
+        {"lblFontSize", label, "FontSize:", {90, 2720, 2700, 240}},
+        {"txtFontSize", text, "", {90, 2970, 2700, 330}},
+        {"lblToolTipText", label, "ToolTipText:", {3000, 120, 2700, 240}},
+        {"txtToolTipText", text, "", {3000, 370, 2700, 330}},
+        {"chkDead", check, "Dead", {3000, 770, 2700, 285}},
+        {"chkTeamAWon", check, "TeamAWon", {3000, 1420, 2700, 285}},
+        {"chkTeamBWon", check, "TeamBWon", {3000, 2070, 2700, 285}},
+        {"lblSpare", label, "Spare:", {3000, 2720, 2700, 240}},
+        {"txtSpare", text, "", {2985, 3000, 2700, 330}},
+    };
+    auto sheet = openSheet({stones[0]});
+    ASSERT_TRUE(sheet);
+    SheetPage* page = sheet->findPage("MyProperties");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->fields().size(), std::size(rows));
+    for (std::size_t tab = 0; tab < std::size(rows); ++tab) {
+        const Row& row = rows[tab];
+        const auto& f = *page->fields()[tab];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(f.name(), row.name) << "tab " << tab;
+        EXPECT_EQ(f.kind(), row.kind);
+        EXPECT_EQ(f.design().caption, row.caption);
+        EXPECT_EQ(f.design().box, row.box);
     }
 }
 

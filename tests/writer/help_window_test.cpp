@@ -52,6 +52,22 @@ TEST_F(HelpWindowTest, TheHelpWindowsCloseBoxAlsoBringsBackTheEntryWindow) {
     EXPECT_FALSE(platform.programEnded());
 }
 
+// A click on "Close Help" that arrives after the help window was closed by
+// its close box (a double click, a queued key) finds nothing to run.
+TEST_F(HelpWindowTest, AClosedHelpWindowTakesNoMoreClicksUntilItIsOpenedAgain) {
+    platform::dispatchEvent([&] { platform.unload(form->helpWindow()); });
+    platform.hide(*form);
+    platform.clearRecords();
+    form->helpWindow().btnClose.click();
+    EXPECT_TRUE(platform.windowEvents().empty());
+    EXPECT_FALSE(form->shown());
+
+    form->btnHelp.click();
+    form->helpWindow().btnClose.click();
+    EXPECT_TRUE(form->shown());
+    EXPECT_FALSE(form->helpWindow().loaded());
+}
+
 TEST_F(HelpWindowTest, EveryHelpStartsOneMoreEditor) {
     form->helpWindow().btnClose.click();
     form->btnHelp.click();
