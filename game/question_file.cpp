@@ -4,6 +4,7 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
+#include "platform/text_compare.h"
 #include "platform/text_file.h"
 
 namespace wadeway {

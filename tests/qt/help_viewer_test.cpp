@@ -159,7 +159,10 @@ TEST_F(HelpViewerTest, AbsolutePathsInsideTheFileLeadToItsEntries) {
     ASSERT_TRUE(board.has_value());
     const QVariant picture =
         w->page()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("/pictures/board.png")));
-    EXPECT_EQ(picture.toByteArray(), QByteArray(board->data(), static_cast<qsizetype>(board->size())));
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(reinterpret_cast<const uchar*>(board->data()),
+                                      static_cast<int>(board->size())));
+    EXPECT_EQ(picture.value<QImage>(), expected);
     const QVariant page =
         w->page()->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("/sounds.htm")));
     EXPECT_TRUE(page.toString().contains(QStringLiteral("Stop the sound")) ||
