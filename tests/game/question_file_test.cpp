@@ -7,10 +7,12 @@
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/fed_fifo.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/under_node.h"
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -491,6 +493,10 @@ TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsQuietlyAndLeavesTheOldFileWhol
         {"a write-protected file in a folder open to all", 0777, 0444},
     };
     for (const auto& c : cases) {
+        if (wadeway_test::kUnderNode && c.folderMode == 0555) {
+            std::cout << "skipped " << c.what << ": " << wadeway_test::kNoOtherUser << "\n";
+            continue;
+        }
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
         wadeway::SaveOutcome outcome = wadeway::SaveOutcome::Saved;
@@ -534,6 +540,9 @@ TEST_F(QuestionFileTest, AFileFromALinuxEditorIsStillSplitAtItsLineFeeds) {
 }
 
 TEST_F(QuestionFileTest, AMillionEmptyLinesAreRefusedWithoutReadingThemAll) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << wadeway_test::kNoThreads;
+    }
     constexpr std::size_t kLines = 1000000;
     wadeway_test::FedFifo fifo(folder / "wrong.txt", "\n", kLines);
     const auto load = wadeway::loadQuestionLines(fifo.path());

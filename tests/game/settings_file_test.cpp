@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
 #include "tests/support/fed_fifo.h"
+#include "tests/support/under_node.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -267,6 +268,9 @@ TEST_F(SettingsFileTest, AFileWithoutExactly25ItemsIsRejectedWithTheCountMessage
 }
 
 TEST_F(SettingsFileTest, AHugeWrongFileIsRefusedAtItsTwentySixthItemWithoutReadingItAll) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << wadeway_test::kNoThreads;
+    }
     constexpr std::size_t kBytes = 1000000;
     struct Case {
         const char* what;

@@ -114,8 +114,7 @@ TEST_F(TextFileTest, ReadingAMissingFileOrAFolderFailsWithAReason) {
 
 TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFileWhole) {
     if (wadeway_test::kUnderNode) {
-        GTEST_SKIP()
-            << "under node the test cannot act as another user (no seteuid), and root writes anywhere";
+        GTEST_SKIP() << wadeway_test::kNoOtherUser;
     }
     const fs::path file = folder / "locked.txt";
     writeBytes(file, "old\r\n");

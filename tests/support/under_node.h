@@ -12,4 +12,10 @@ inline constexpr bool kUnderNode =
     false;
 #endif
 
+// The reasons printed by the tests that node cannot run.
+inline constexpr const char* kNoThreads =
+    "the build for node has no threads: nothing can feed a named pipe while the reader reads it";
+inline constexpr const char* kNoOtherUser =
+    "under node the test cannot act as another user (no seteuid), and root writes anywhere";
+
 }  // namespace wadeway_test
