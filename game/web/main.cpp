@@ -1,10 +1,13 @@
 // The game in a browser: wires the game's windows to the web platform. The
 // page has put the site's defaults under /defaults and the browser's own
 // storage under /wadeway before this runs.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/board.h"
 #include "game/module1.h"
+#include "game/question_file.h"
 #include "game/spash.h"
 #include "game/wadewayfm.h"
 #include "platform/clock_random.h"
@@ -21,6 +24,60 @@ constexpr const char* kDefaults = "/defaults";
 // The component manifest the site carries, which names the control's class
 // and the library linked into this program.
 constexpr const char* kManifest = "/defaults/wadeway-components.manifest";
+
+// Files chosen on a computer whose browser cannot write back to them are
+// kept here, in the browser's storage.
+constexpr std::string_view kKeptFiles = "/wadeway/My files/";
+
+// A fingerprint of the lines a save would write (FNV-1a over the lines and
+// their ends).
+std::uint64_t fingerprint(const wadeway::Wadewayfm& form) {
+    std::uint64_t h = 14695981039346656037ull;
+    const std::size_t count = wadeway::storedLineCount(form.QuestionLines, form.QuestionLineCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const char c : form.QuestionLines[i]) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        h = (h ^ 0x0Au) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A file kept in the browser's storage has no other copy that the game could
+// write back to at Quit: its counters are written as they change, so that a
+// tab closed in the middle of a game loses nothing.
+class ProgressKeeper {
+  public:
+    ProgressKeeper(wadeway::Wadewayfm& form, platform::web::WebPlatform& web) : form_(form), web_(web) {}
+
+    void afterEvent() {
+        const std::string& path = form_.LoadedQuestionFilePath;
+        if (!std::string_view(path).starts_with(kKeptFiles) || form_.QuestionLineCount <= 0) {
+            return;
+        }
+        const std::uint64_t now = fingerprint(form_);
+        if (path != keptPath_) {
+            // Just loaded: only a line that changes from here on is written.
+            keptPath_ = path;
+            kept_ = now;
+            return;
+        }
+        if (now == kept_) {
+            return;
+        }
+        if (wadeway::saveQuestionLines(path, path, form_.QuestionLines, form_.QuestionLineCount) ==
+            wadeway::SaveOutcome::Saved) {
+            kept_ = now;
+            web_.keepInStorage();
+        }
+    }
+
+  private:
+    wadeway::Wadewayfm& form_;
+    platform::web::WebPlatform& web_;
+    std::string keptPath_;
+    std::uint64_t kept_ = 0;
+};
 
 }  // namespace
 
@@ -42,8 +99,12 @@ int main() {
              "Wadeway", platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         webPlatform.endProgram();
     }
+    ProgressKeeper keeper(form, webPlatform);
+    webPlatform.afterUserEvent = [&keeper] { keeper.afterEvent(); };
     wadeway::Spash spash(webPlatform);
     wadeway::Main(webPlatform, spash, form);
+    // The first set-up ran inside Main: what it loaded is where changes count from.
+    keeper.afterEvent();
     // The program's own event loop: it ends only with the program.
     for (;;) {
         webPlatform.processEvents();

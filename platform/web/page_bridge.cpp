@@ -48,6 +48,7 @@ EM_ASYNC_JS(char*, wadeway_save_files, (int ending), {
     stringToUTF8(problem, text, size);
     return text;
 });
+EM_JS(void, wadeway_keep_progress, (), { Wadeway.keepProgress(); });
 EM_JS(void, wadeway_sound_open, (int id, const char* path), { Wadeway.sound.open(id, UTF8ToString(path)); });
 EM_JS(void, wadeway_sound_play, (int id), { Wadeway.sound.play(id); });
 EM_JS(void, wadeway_sound_stop, (int id), { Wadeway.sound.stop(id); });
@@ -123,6 +124,10 @@ void openDialog(int dialogId, const std::string& json) {
 
 std::string saveFiles(bool ending) {
     return takeText(wadeway_save_files(ending ? 1 : 0));
+}
+
+void keepProgress() {
+    wadeway_keep_progress();
 }
 
 void soundOpen(int deviceId, const std::string& path) {

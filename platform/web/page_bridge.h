@@ -33,6 +33,8 @@ void openDialog(int dialogId, const std::string& json);
 // has changed, and keeps the program folder in the browser's storage. An
 // empty text when all went well, else what failed and why.
 std::string saveFiles(bool ending);
+// Copies the program folder to the browser's storage soon, without waiting.
+void keepProgress();
 
 // --- Sound, one player per device id.
 void soundOpen(int deviceId, const std::string& path);

@@ -171,6 +171,10 @@ void WebPlatform::endProgram() {
     page::endProgram();
 }
 
+void WebPlatform::keepInStorage() {
+    page::keepProgress();
+}
+
 void WebPlatform::waitForSoundEnd(int deviceId) {
     endedSounds_.erase(deviceId);
     while (endedSounds_.count(deviceId) == 0) {

@@ -62,6 +62,10 @@ class WebPlatform final : public Platform, public EventLoop, public TimerService
     // keeps the game's progress in the browser's storage from here.
     std::function<void()> afterUserEvent;
 
+    // The program folder lives in the browser's storage: what was written
+    // to it is copied there soon, without holding the program.
+    void keepInStorage();
+
     // Holds the caller until the page says that the sound of the player
     // `deviceId` has ended (or could not start): a play under the wait setting.
     void waitForSoundEnd(int deviceId);

@@ -12,7 +12,9 @@
   // The board is laid out for 1024 x 768; the page draws it larger or smaller
   // by one factor, so it fills the browser window.
   let scale = 1;
-  const chrome = { title: 22, menu: 22 };
+  // The heights of a window's title bar and menu bar at scale 1, as the
+  // desktop's window manager and menu bar draw them at 1024 x 768.
+  const chrome = { title: 19, menu: 19 };
 
   function computeScale() {
     return Math.min(window.innerWidth / 1024, window.innerHeight / 768);
@@ -191,6 +193,7 @@
       stage().appendChild(w.el);
       document.title = w.data.caption || 'Wadeway';
       layoutWindow(w);
+      if (!firstWindowAt) firstWindowAt = performance.now();
       if (!boardDrawnAt && w.data.name !== 'Spash') {
         boardDrawnAt = performance.now();
       }
@@ -306,7 +309,7 @@
         el.disabled = !d.usable;
         el.classList.toggle('graphical', d.graphical);
         el.style.background = d.graphical ? d.back : '';
-        el.style.color = d.graphical ? d.fore : '';
+        el.style.color = !d.usable ? '#a0a0a0' : d.graphical ? d.fore : '';
         el.dataset.key = accessKeyOf(d.caption) || '';
         break;
       case 'checkbox':
@@ -723,6 +726,7 @@
   // ------------------------------------------------------------ dialogs
   function openDialog(id, d) {
     closeMenus();
+    if (!firstDialogAt) firstDialogAt = performance.now();
     const overlay = document.createElement('div');
     overlay.className = 'overlay';
     const box = document.createElement('div');
@@ -886,7 +890,14 @@
     input.style.display = 'none';
     body.append(where, list, local, input, status);
 
-    const finish = (path) => answer('file ' + path);
+    const finish = (path) => {
+      // A file kept in this browser goes back to the computer as a download
+      // at Quit, whichever way it was chosen.
+      if (path.startsWith(folder + '/My files/') && !chosen.has(path)) {
+        chosen.set(path, { name: path.slice(path.lastIndexOf('/') + 1), handle: null, stamp: stampOf(path), download: true });
+      }
+      answer('file ' + path);
+    };
     const fromFile = async (file, handle) => {
       // A file far beyond any question file is not copied in: the program
       // is given a name it cannot read, and says so in its own words.
@@ -905,6 +916,7 @@
       }
       FS.writeFile(path, bytes);
       chosen.set(path, { name: file.name, handle, stamp: stampOf(path), download: !handle });
+      if (!handle) keepProgress();
       finish(path);
     };
     local.addEventListener('click', async () => {
@@ -940,16 +952,48 @@
     state.focus = list;
   }
 
+  // What the program folder holds: names, sizes and times of its files.
+  function storageStamp(dir = '/wadeway') {
+    let stamp = '';
+    let names = [];
+    try { names = FS.readdir(dir); } catch (e) { return stamp; }
+    for (const name of names.sort()) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = FS.stat(path);
+      stamp += FS.isDir(st.mode) ? `${path}/\n${storageStamp(path)}` : `${path} ${st.size} ${st.mtime.getTime()}\n`;
+    }
+    return stamp;
+  }
+  let keptStamp = null;
+  // Copies the program folder to the browser's storage, when it has changed
+  // since the last copy. Null when all went well, else the reason.
   function syncStorage() {
+    const stamp = storageStamp();
+    if (stamp === keptStamp) return Promise.resolve(null);
     return new Promise((resolve) => {
-      FS.syncfs(false, (err) => resolve(err ? String(err.message || err.errno || err) : null));
+      FS.syncfs(false, (err) => {
+        if (!err) keptStamp = stamp;
+        resolve(err ? String(err.message || err.errno || err) : null);
+      });
     });
   }
   let keepTimer = 0;
-  // The program folder goes to the browser's storage soon after it changes.
+  // The program folder goes to the browser's storage soon after it changes,
+  // without holding the game; a failure is said in a bar over the page.
   function keepProgress() {
     clearTimeout(keepTimer);
-    keepTimer = setTimeout(() => { syncStorage(); }, 200);
+    keepTimer = setTimeout(async () => {
+      const err = await syncStorage();
+      const bar = document.getElementById('storage-problem');
+      if (err) {
+        bar.textContent = `The game's progress could not be kept in this browser's storage (${err}). ` +
+          'It is kept while this page stays open.';
+        bar.style.display = 'block';
+      } else {
+        bar.style.display = 'none';
+      }
+    }, 200);
   }
 
   async function saveFiles(ending) {
@@ -974,8 +1018,13 @@
         }
       }
     }
-    const err = await syncStorage();
-    if (err) problems.push(`The game's progress could not be kept in this browser's storage (${err}).`);
+    if (!ending) {
+      keepProgress();
+    } else {
+      clearTimeout(keepTimer);
+      const err = await syncStorage();
+      if (err) problems.push(`The game's progress could not be kept in this browser's storage (${err}).`);
+    }
     if (ending) {
       for (const [path, f] of chosen) {
         if (!f.download) continue;
@@ -1002,6 +1051,7 @@
 
   // ------------------------------------------------------------ sound
   let audio = null;
+  let decoder = null;
   const decoded = new Map(); // path -> Promise<AudioBuffer|null>
   const players = new Map(); // id -> { path, source, token }
 
@@ -1012,7 +1062,17 @@
     }
     return audio;
   }
-  // Browsers let a page sound only after the user has done something on it.
+  // Sounds are decoded without an output, which costs nothing to make; the
+  // output itself is made at the user's first click or key, since browsers
+  // let a page sound only after the user has done something on it (and making
+  // it may hold the page for a moment on some machines).
+  function decoderContext() {
+    if (!decoder) {
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (Offline) decoder = new Offline(1, 1, 44100);
+    }
+    return decoder;
+  }
   function unlockAudio() {
     const ctx = audioContext();
     if (ctx && ctx.state === 'suspended') ctx.resume();
@@ -1021,7 +1081,7 @@
     if (!decoded.has(path)) {
       let bytes = null;
       try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
-      const ctx = audioContext();
+      const ctx = decoderContext();
       decoded.set(path, !bytes || !ctx ? Promise.resolve(null)
         : ctx.decodeAudioData(bytes.slice().buffer).catch(() => null));
     }
@@ -1048,9 +1108,10 @@
       if (!p || !p.path) { post(`sound ${id}`); return; }
       stopSource(p);
       const token = p.token;
-      const clickAt = performance.now();
+      const inputAt = lastInputAt;
       decode(p.path).then((buffer) => {
-        const ctx = audioContext();
+        // Before the user's first action the page may not sound: silent, as a player without a device.
+        const ctx = audio;
         if (p.token !== token) return;
         if (!buffer || !ctx) { post(`sound ${id}`); return; }
         const src = ctx.createBufferSource();
@@ -1059,7 +1120,8 @@
         src.onended = () => { if (p.source === src) { p.source = null; post(`sound ${id}`); } };
         src.start(0);
         p.source = src;
-        soundStarts.push({ after: performance.now() - clickAt + (ctx.baseLatency || 0) * 1000 + (ctx.outputLatency || 0) * 1000 });
+        // From the user's input to the first sample leaving the browser.
+        soundStarts.push(performance.now() - inputAt + ((ctx.baseLatency || 0) + (ctx.outputLatency || 0)) * 1000);
       });
     },
     stop(id) { const p = players.get(id); if (p) stopSource(p); },
@@ -1173,6 +1235,10 @@
   let ended = false;
   let running = false;
   let boardDrawnAt = 0;
+  let firstWindowAt = 0;
+  let mainStartAt = 0;
+  let firstDialogAt = 0;
+  let lastInputAt = 0;
 
   function endProgram() {
     ended = true;
@@ -1204,6 +1270,7 @@
 
   // ------------------------------------------------------------ keys and start
   document.addEventListener('keydown', (e) => {
+    lastInputAt = performance.now();
     if (ended) return;
     unlockAudio();
     if (dialogKey(e)) return;
@@ -1212,26 +1279,48 @@
     if (buttonKey(e)) { e.preventDefault(); }
   }, true);
   document.addEventListener('mousedown', (e) => {
+    lastInputAt = performance.now();
     unlockAudio();
     if (openMenu && !e.target.closest('.dropdown') && !e.target.closest('.menubar')) closeMenus();
   }, true);
+  // A click counts from the release of the button, as the control reacts to it.
+  document.addEventListener('mouseup', () => { lastInputAt = performance.now(); }, true);
   window.addEventListener('resize', () => relayout());
 
-  // The site's defaults, fetched into the program's file system before it starts.
-  async function fetchDefaults() {
+  // The site's defaults: fetched while the program itself loads, then put
+  // into the program's file system before it starts.
+  const defaultsFetched = (async () => {
     const list = await (await fetch('data/files.json')).json();
-    await Promise.all(list.map(async (rel) => {
+    return Promise.all(list.map(async (rel) => {
       const r = await fetch('data/' + rel.split('/').map(encodeURIComponent).join('/'));
       if (!r.ok) throw new Error(`data/${rel}: ${r.status}`);
-      const bytes = new Uint8Array(await r.arrayBuffer());
-      const parts = rel.split('/');
-      let dir = '/defaults';
-      for (const part of parts.slice(0, -1)) {
-        dir += '/' + part;
-        try { FS.mkdir(dir); } catch (e) { /* there already */ }
-      }
-      FS.writeFile('/defaults/' + rel, bytes);
+      return [rel, new Uint8Array(await r.arrayBuffer())];
     }));
+  })();
+  defaultsFetched.catch(() => {});
+
+  function writeFile(root, rel, bytes, keep) {
+    const parts = rel.split('/');
+    let dir = root;
+    for (const part of parts.slice(0, -1)) {
+      dir += '/' + part;
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    if (keep && FS.analyzePath(root + '/' + rel).exists) return;
+    FS.writeFile(root + '/' + rel, bytes);
+  }
+
+  // The program fills its folder from the defaults with what it lacks; the
+  // page does the copying ahead, file by file at once, which the program's
+  // own copy through its file calls would do far more slowly. A file the
+  // storage holds already is left as it is.
+  async function fetchDefaults(fromStorage) {
+    const files = await defaultsFetched;
+    await fromStorage;
+    for (const [rel, bytes] of files) {
+      writeFile('/defaults', rel, bytes, false);
+      writeFile('/wadeway', rel, bytes, true);
+    }
   }
 
   function prepareFiles() {
@@ -1240,8 +1329,9 @@
     FS.mount(IDBFS, {}, '/wadeway');
     addRunDependency('wadeway-files');
     const fromStorage = new Promise((resolve) => FS.syncfs(true, () => resolve()));
-    Promise.all([fromStorage, fetchDefaults()]).then(
-      () => removeRunDependency('wadeway-files'),
+    const keptAtStart = fromStorage.then(() => { keptStamp = storageStamp(); });
+    fetchDefaults(keptAtStart).then(
+      () => { mainStartAt = performance.now(); removeRunDependency('wadeway-files'); },
       (e) => {
         document.getElementById('loading').textContent = 'The game could not load its files: ' + e.message;
       });
@@ -1285,7 +1375,7 @@
       const late = tickLate.slice();
       const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;
       return {
-        boardDrawnMs: boardDrawnAt, ticks: late.length, tickLateMeanMs: mean,
+        mainStartMs: mainStartAt, firstWindowMs: firstWindowAt, firstDialogMs: firstDialogAt, boardDrawnMs: boardDrawnAt, ticks: late.length, tickLateMeanMs: mean,
         tickLateWorstMs: late.length ? Math.max(...late) : 0, soundStarts: soundStarts.slice(),
       };
     },
