@@ -15,6 +15,10 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
   dpkg-dev file desktop-file-utils
 )
+# The game's web site: the compiler for the browser, and a server to try it with.
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten nodejs python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
