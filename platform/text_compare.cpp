@@ -1,13 +1,8 @@
 #include "platform/text_compare.h"
 
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
-#include <unicode/stringoptions.h>
-#include <unicode/stringpiece.h>
-#include <unicode/utypes.h>
-
 #include <algorithm>
 
+#include "platform/case_fold/case_fold.h"
 #include "platform/text_file.h"
 
 namespace platform {
@@ -23,7 +18,7 @@ char asciiLower(char c) {
 }
 
 // Plain ASCII folds to plain ASCII and decodes the same in both encodings:
-// the common case (keys, structure lines) needs neither decoding nor ICU.
+// the common case (keys, structure lines) needs neither decoding nor Unicode's tables.
 std::string foldAscii(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), asciiLower);
@@ -36,17 +31,7 @@ std::string foldCase(std::string_view bytes) {
     if (isAscii(bytes)) {
         return foldAscii(bytes);
     }
-    const std::string text = decodeForDisplay(bytes);
-    std::string folded;
-    folded.reserve(text.size());
-    icu::StringByteSink<std::string> sink(&folded);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT,
-                           icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
-                           status);
-    // The decoded text is always valid UTF-8, so folding cannot fail short of
-    // running out of memory; the unfolded text is then the best there is.
-    return U_SUCCESS(status) ? folded : text;
+    return foldUnicodeCase(decodeForDisplay(bytes));
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

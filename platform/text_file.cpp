@@ -486,7 +486,8 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
     }
     try {
         LineSplitter splitter(sink);
-        const auto buffer = std::make_unique_for_overwrite<char[]>(kTextReadBlock);
+        // Left uninitialised, as each read fills what is used of it.
+        const std::unique_ptr<char[]> buffer(new char[kTextReadBlock]);
         for (;;) {
             const ssize_t n = ::read(fd.get(), buffer.get(), kTextReadBlock);
             if (n < 0) {

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/component/linked_servers.h"
+
 namespace platform::com {
 
 namespace fs = std::filesystem;
@@ -17,6 +19,11 @@ fs::path canonicalOrAsIs(const fs::path& p) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     return ec ? p.lexically_normal() : c;
+}
+
+// A loaded library is known by its canonical file; a linked one by its name.
+fs::path libraryKey(const fs::path& library) {
+    return linkedServer(library) != nullptr ? library : canonicalOrAsIs(library);
 }
 
 std::string lastLoaderError() {
@@ -79,6 +86,9 @@ Result<ClassEntry> ComponentRuntime::findClass(const Guid& classId) const {
             }
         }
     }
+    if (std::optional<ClassEntry> linked = linkedClass(classId)) {
+        return std::move(*linked);
+    }
     return Status::error(
         StatusCode::ClassNotRegistered,
         "Class " + classId.toString() + " is not registered: neither the component manifest " +
@@ -92,6 +102,9 @@ Result<Guid> ComponentRuntime::classIdOf(std::string_view progId) const {
                 return entry.classId;
             }
         }
+    }
+    if (const std::optional<ClassEntry> linked = linkedClass(progId)) {
+        return linked->classId;
     }
     return Status::error(
         StatusCode::ClassNotRegistered,
@@ -108,18 +121,22 @@ std::string ComponentRuntime::describe(const ClassEntry& entry) const {
 }
 
 const ComponentRuntime::Library* ComponentRuntime::loaded(const fs::path& file) const {
-    const fs::path key = canonicalOrAsIs(file);
+    const fs::path key = libraryKey(file);
     const auto it =
         std::find_if(libraries_.begin(), libraries_.end(), [&](const Library& l) { return l.file == key; });
     return it == libraries_.end() ? nullptr : &*it;
 }
 
 Result<ComponentRuntime::Library*> ComponentRuntime::load(const fs::path& file, std::string_view who) {
-    const fs::path key = canonicalOrAsIs(file);
+    const fs::path key = libraryKey(file);
     for (Library& library : libraries_) {
         if (library.file == key) {
             return &library;
         }
+    }
+    if (const LinkedServer* linked = linkedServer(key)) {
+        libraries_.push_back({key, nullptr, linked->getClassObject, linked->canUnloadNow});
+        return &libraries_.back();
     }
     const std::string prefix = std::string(who) + ": the library " + key.string();
     dlerror();
@@ -203,7 +220,9 @@ void ComponentRuntime::freeUnusedLibraries() {
         if (static_cast<StatusCode>(l.canUnloadNow()) != StatusCode::Ok) {
             return false;
         }
-        dlclose(l.handle);
+        if (l.handle != nullptr) {
+            dlclose(l.handle);
+        }
         return true;
     });
 }
