@@ -9,7 +9,10 @@ if [ "${1:-}" = "web" ]; then
   scripts/deps.sh web
   # Debian's emscripten finds its JavaScript modules there; its cache stays as shipped.
   export NODE_PATH=/usr/share/nodejs
-  cmake --preset web
+  # The help file is unpacked into pages by a native tool of the project.
+  cmake --preset default
+  cmake --build build --target help_site -j "$(nproc)"
+  cmake --preset web -DWADEWAY_HELP_SITE_TOOL="$PWD/build/bin/help_site"
   cmake --build build-web --target Wadeway -j "$(nproc)"
   echo "Wadeway is served at http://localhost:${port}/ (Ctrl+C stops it)."
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site

@@ -21,9 +21,6 @@ namespace {
 constexpr const char* kProgramFolder = "/wadeway";
 // Where the page puts the site's own copies of the installed defaults.
 constexpr const char* kDefaults = "/defaults";
-// The component manifest the site carries, which names the control's class
-// and the library linked into this program.
-constexpr const char* kManifest = "/defaults/wadeway-components.manifest";
 
 // Files chosen on a computer whose browser cannot write back to them are
 // kept here, in the browser's storage.
@@ -88,8 +85,9 @@ int main() {
     folder.fillFrom(kDefaults);
     platform::web::WebPlatform webPlatform(folder);
     platform::ClockRandom random;
-    platform::com::ComponentRuntime runtime(
-        {kManifest, std::string(kProgramFolder) + "/components.registry"});
+    // No manifest or registry names the control here: it is linked into the
+    // program and found in the run time's table of linked libraries.
+    platform::com::ComponentRuntime runtime({{}, folder.root() / "components.registry"});
 
     wadeway::Wadewayfm form(webPlatform, random, folder);
     std::string error;

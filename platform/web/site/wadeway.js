@@ -1174,35 +1174,44 @@
     frame.addEventListener('load', () => keepLinksInside(frame));
 
     const helpRoot = new URL('help/', document.baseURI);
-    let contents = [];
+    // {"title", "defaultTopic", "contents": [{"name", "local", "children"}], "files"}
+    let site = {};
     try {
       const r = await fetch(new URL('contents.json', helpRoot));
-      if (r.ok) contents = await r.json();
-    } catch (e) { contents = []; }
+      if (r.ok) site = await r.json();
+    } catch (e) { site = {}; }
+    if (site.title) title.textContent = site.title;
+    // The contents name their pages without regard to letter case, as the desktop viewer reads them.
+    const files = new Map((site.files || []).map((f) => [f.toLowerCase(), f]));
+    const pageOf = (local) => {
+      if (!local) return null;
+      const hash = local.indexOf('#');
+      const path = (hash < 0 ? local : local.slice(0, hash)).replace(/^\/+/, '');
+      return (files.get(path.toLowerCase()) || path) + (hash < 0 ? '' : local.slice(hash));
+    };
+    const contents = site.contents || [];
     const build = (items, into) => {
       const ul = document.createElement('ul');
       for (const it of items) {
         const li = document.createElement('li');
-        const page = it.local || it.page || it.href;
+        const page = pageOf(it.local);
         if (page) {
           const a = document.createElement('a');
           a.href = new URL(page, helpRoot).href;
-          a.textContent = it.name || it.title || page;
+          a.textContent = it.name || page;
           a.addEventListener('click', (e) => { e.preventDefault(); frame.src = a.href; });
           li.appendChild(a);
           if (!help.first) help.first = a.href;
         } else {
-          li.textContent = it.name || it.title || '';
+          li.textContent = it.name || '';
         }
         if (it.children && it.children.length) build(it.children, li);
         ul.appendChild(li);
       }
       into.appendChild(ul);
     };
-    if (Array.isArray(contents) ? contents.length : contents && contents.items) {
-      build(Array.isArray(contents) ? contents : contents.items, tree);
-    }
-    const start = (contents && contents.start) ? new URL(contents.start, helpRoot).href : help.first;
+    if (contents.length) build(contents, tree);
+    const start = site.defaultTopic ? new URL(pageOf(site.defaultTopic), helpRoot).href : help.first;
     if (start) {
       frame.src = start;
     } else {
