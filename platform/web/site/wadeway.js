@@ -703,7 +703,7 @@
       // late ticks do not add up.
       const at = start + n * interval;
       t.handle = setTimeout(() => {
-        tickLate.push(performance.now() - at);
+        tickLate.push({ id, late: performance.now() - at });
         if (tickLate.length > 4096) tickLate.shift();
         // A tick that the program has not taken yet is not queued twice.
         if (!queuedTicks.has(id)) {
@@ -1272,9 +1272,12 @@
 
   window.addEventListener('beforeunload', (e) => {
     if (running && !ended) {
+      // The browser asks its own question; the text is only a browser's old way of asking for it.
       e.preventDefault();
-      e.returnValue = '';
+      e.returnValue = 'A game is running.';
+      return e.returnValue;
     }
+    return undefined;
   });
 
   // ------------------------------------------------------------ keys and start
@@ -1381,11 +1384,11 @@
     endProgram,
     // For measurements and the end-to-end tests.
     stats() {
-      const late = tickLate.slice();
+      const late = tickLate.map((t) => t.late);
       const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;
       return {
         mainStartMs: mainStartAt, firstWindowMs: firstWindowAt, firstDialogMs: firstDialogAt, boardDrawnMs: boardDrawnAt, ticks: late.length, tickLateMeanMs: mean,
-        tickLateWorstMs: late.length ? Math.max(...late) : 0, soundStarts: soundStarts.slice(),
+        tickLateWorstMs: late.length ? Math.max(...late) : 0, tickLate: tickLate.slice(), soundStarts: soundStarts.slice(),
       };
     },
   };
