@@ -888,7 +888,30 @@
     input.type = 'file';
     input.accept = '.txt,text/plain';
     input.style.display = 'none';
-    body.append(where, list, local, input, status);
+    // A teacher's own settings file goes into the program folder in this
+    // browser, where the game reads it at every set-up from then on.
+    const settings = document.createElement('button');
+    settings.type = 'button';
+    settings.className = 'local';
+    settings.textContent = 'My own settings file (wadeway.ini)\u2026';
+    const settingsInput = document.createElement('input');
+    settingsInput.type = 'file';
+    settingsInput.accept = '.ini';
+    settingsInput.style.display = 'none';
+    settings.addEventListener('click', () => settingsInput.click());
+    settingsInput.addEventListener('change', async () => {
+      const file = settingsInput.files && settingsInput.files[0];
+      if (!file) return;
+      if (file.size > 65536) {
+        status.textContent = `${file.name} is far larger than a settings file; the settings are unchanged.`;
+        return;
+      }
+      FS.writeFile(folder + '/wadeway.ini', new Uint8Array(await file.arrayBuffer()));
+      keepProgress();
+      status.textContent = `${file.name} is now the settings file in this browser. The game reads it from the next ` +
+        'game on (Game Play > Another Game).';
+    });
+    body.append(where, list, local, input, settings, settingsInput, status);
 
     const finish = (path) => {
       // A file kept in this browser goes back to the computer as a download
