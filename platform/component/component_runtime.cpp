@@ -1,12 +1,11 @@
 #include "platform/component/component_runtime.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <type_traits>
 
+#include "platform/component/library_loader.h"
 #include "platform/component/linked_servers.h"
 
 namespace platform::com {
@@ -26,15 +25,9 @@ fs::path libraryKey(const fs::path& library) {
     return linkedServer(library) != nullptr ? library : canonicalOrAsIs(library);
 }
 
-std::string lastLoaderError() {
-    const char* error = dlerror();
-    return error != nullptr ? std::string(error) : std::string("unknown reason");
-}
-
 template <class Fn>
 Fn* entryPoint(void* handle, const char* name) {
-    dlerror();
-    return reinterpret_cast<Fn*>(dlsym(handle, name));
+    return reinterpret_cast<Fn*>(librarySymbol(handle, name));
 }
 
 // Loads `library` just for the call of its registration entry point `entry`
@@ -45,15 +38,14 @@ Status callServerEntry(const fs::path& library, const std::string& doing, const 
                        const std::string& what) {
     static_assert(std::is_same_v<ComponentRegisterServerFn, ComponentUnregisterServerFn>);
     const std::string who = doing + " " + library.string();
-    dlerror();
-    void* handle = dlopen(canonicalOrAsIs(library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = openLibrary(canonicalOrAsIs(library), why);
     if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             who + ": the library could not be loaded: " + lastLoaderError());
+        return Status::error(StatusCode::LibraryNotLoaded, who + ": the library could not be loaded: " + why);
     }
     auto* call = entryPoint<ComponentRegisterServerFn>(handle, entry);
     const auto code = call != nullptr ? static_cast<StatusCode>(call()) : StatusCode::EntryPointMissing;
-    dlclose(handle);
+    closeLibrary(handle);
     if (code == StatusCode::EntryPointMissing) {
         return Status::error(code, who + ": the library has no entry point " + entry + ".");
     }
@@ -139,11 +131,10 @@ Result<ComponentRuntime::Library*> ComponentRuntime::load(const fs::path& file, 
         return &libraries_.back();
     }
     const std::string prefix = std::string(who) + ": the library " + key.string();
-    dlerror();
-    void* handle = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = openLibrary(key, why);
     if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             prefix + " could not be loaded: " + lastLoaderError());
+        return Status::error(StatusCode::LibraryNotLoaded, prefix + " could not be loaded: " + why);
     }
     Library library;
     library.file = key;
@@ -152,7 +143,7 @@ Result<ComponentRuntime::Library*> ComponentRuntime::load(const fs::path& file, 
     library.canUnloadNow = entryPoint<ComponentCanUnloadNowFn>(handle, "DllCanUnloadNow");
     if (library.getClassObject == nullptr || library.canUnloadNow == nullptr) {
         const char* missing = library.getClassObject == nullptr ? "DllGetClassObject" : "DllCanUnloadNow";
-        dlclose(handle);
+        closeLibrary(handle);
         return Status::error(StatusCode::EntryPointMissing,
                              prefix + " is not a component library: it has no entry point " + missing + ".");
     }
@@ -221,7 +212,7 @@ void ComponentRuntime::freeUnusedLibraries() {
             return false;
         }
         if (l.handle != nullptr) {
-            dlclose(l.handle);
+            closeLibrary(l.handle);
         }
         return true;
     });

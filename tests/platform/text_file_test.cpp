@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/under_node.h"
 
 #include <algorithm>
 #include <csignal>
@@ -112,6 +113,10 @@ TEST_F(TextFileTest, ReadingAMissingFileOrAFolderFailsWithAReason) {
 }
 
 TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFileWhole) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP()
+            << "under node the test cannot act as another user (no seteuid), and root writes anywhere";
+    }
     const fs::path file = folder / "locked.txt";
     writeBytes(file, "old\r\n");
     ::chmod(file.c_str(), 0666);
@@ -130,6 +135,9 @@ TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFile
 }
 
 TEST_F(TextFileTest, WriteThatRunsOutOfSpaceFailsAndLeavesTheOldFileWholeWithNoSiblingBehind) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << "node has no file-size limit (setrlimit) to make a write fail part way";
+    }
     const fs::path file = folder / "full.txt";
     writeBytes(file, "old\r\n");
 
@@ -254,6 +262,9 @@ TEST_F(TextFileTest, AWriteProtectedFileIsNotReplacedThoughItsFolderIsWritable) 
 }
 
 TEST_F(TextFileTest, ASaveRemovesTheSiblingsThatDeadSavesOfTheSameFileLeftBehind) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << "node runs no second process (fork) whose save could die and leave a sibling";
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(0);
