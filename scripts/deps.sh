@@ -25,6 +25,10 @@ fi
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi
+# Serving the game's web site to try it (scripts/run.sh web).
+if [ "${1:-}" = "web" ]; then
+  packages+=(python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
