@@ -24,3 +24,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${WADEWAY_NODE} --no-experimental-fetch)
 # Link options for a program that runs under node with the machine's real
 # file system (the logic tests read fixtures and write temporary folders).
 set(WADEWAY_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8388608)
+
+# Native tools the browser build's tests use, from a desktop build (the ci
+# preset's by default: scripts/test.sh builds it first).
+set(WADEWAY_HOST_TOOLS_DIR "${PROJECT_SOURCE_DIR}/build-ci/bin" CACHE PATH "bin folder of a native build (stone_centres)")
