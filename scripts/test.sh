@@ -12,7 +12,5 @@ ctest --preset ci -j "$(nproc)"
 
 cmake --preset web
 cmake --build --preset web -j "$(nproc)"
-if [ -f tests/web/package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund)
-fi
+(cd tests/web && npm ci --no-audit --no-fund)
 ctest --preset web -j "$(nproc)"
