@@ -25,7 +25,7 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
     }
     // Read to the end even where the size has changed since, but never past the limit.
     constexpr std::size_t kBlock = std::size_t{1} << 16;
-    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+    const std::unique_ptr<char[]> block(new char[kBlock]);  // each read fills what is used of it
     for (;;) {
         const ssize_t n = ::read(file.fd(), block.get(), kBlock);
         if (n < 0) {

@@ -515,7 +515,8 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
     FileDescriptor fd(file.release());
     try {
         LineSplitter splitter(sink, limits.lineBytes);
-        const auto buffer = std::make_unique_for_overwrite<char[]>(kTextReadBlock);
+        // Left uninitialised, as each read fills what is used of it.
+        const std::unique_ptr<char[]> buffer(new char[kTextReadBlock]);
         std::uintmax_t taken = 0;  // bytes read since the first, to hold the file to its limit as it grows
         for (;;) {
             const ssize_t n = ::read(fd.get(), buffer.get(), kTextReadBlock);

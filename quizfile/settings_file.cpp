@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/number_text.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
 
@@ -203,7 +204,7 @@ double numberAtStart(std::string_view text, NumberSyntax syntax) {
         return value;
     }
 
-    // The accepted characters, rewritten in the form that from_chars reads
+    // The accepted characters, rewritten in the form that fromChars reads
     // (which is independent of the locale, unlike strtod).
     std::string number;
     if (typed && pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
@@ -245,7 +246,7 @@ double numberAtStart(std::string_view text, NumberSyntax syntax) {
         }
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = platform::fromChars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (negativeExponent) {
             return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/component/component_server.h"
 #include "roundbutton/my_properties.h"
+#include "roundbutton/orbkey_server.h"
 
 // The library's four entry points, the only symbols it exports. Each hands
 // straight over to the run time's server module.

@@ -14,7 +14,21 @@ packages=(
   xvfb xauth x11-utils sox
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
   dpkg-dev file desktop-file-utils
+  emscripten chromium
 )
+# The browser build's tests run under node and drive chromium from node with
+# packages from npm. A node that is already here (some machines carry a
+# repack that conflicts with Debian's npm package) is used as it is.
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs)
+fi
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
+# Serving the game's web site to try it (scripts/run.sh web).
+if [ "${1:-}" = "web" ]; then
+  packages+=(python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -53,7 +53,14 @@ class KeyOrder {
     struct SortKey {
         std::wstring collation;
         std::string folded;
-        friend auto operator<=>(const SortKey&, const SortKey&) = default;
+        // As a defaulted one would compare, written out since not every
+        // standard library gives its strings <=>.
+        friend std::strong_ordering operator<=>(const SortKey& a, const SortKey& b) {
+            if (const int c = a.collation.compare(b.collation); c != 0) {
+                return c <=> 0;
+            }
+            return a.folded.compare(b.folded) <=> 0;
+        }
         friend bool operator==(const SortKey&, const SortKey&) = default;
     };
     SortKey sortKey(std::string_view keyBytes) const;

@@ -1,11 +1,12 @@
 #include "platform/component/component_runtime.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <type_traits>
+
+#include "platform/component/library_loader.h"
+#include "platform/component/linked_servers.h"
 
 namespace platform::com {
 
@@ -19,15 +20,14 @@ fs::path canonicalOrAsIs(const fs::path& p) {
     return ec ? p.lexically_normal() : c;
 }
 
-std::string lastLoaderError() {
-    const char* error = dlerror();
-    return error != nullptr ? std::string(error) : std::string("unknown reason");
+// A loaded library is known by its canonical file; a linked one by its name.
+fs::path libraryKey(const fs::path& library) {
+    return linkedServer(library) != nullptr ? library : canonicalOrAsIs(library);
 }
 
 template <class Fn>
 Fn* entryPoint(void* handle, const char* name) {
-    dlerror();
-    return reinterpret_cast<Fn*>(dlsym(handle, name));
+    return reinterpret_cast<Fn*>(librarySymbol(handle, name));
 }
 
 // Loads `library` just for the call of its registration entry point `entry`
@@ -38,15 +38,14 @@ Status callServerEntry(const fs::path& library, const std::string& doing, const 
                        const std::string& what) {
     static_assert(std::is_same_v<ComponentRegisterServerFn, ComponentUnregisterServerFn>);
     const std::string who = doing + " " + library.string();
-    dlerror();
-    void* handle = dlopen(canonicalOrAsIs(library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = openLibrary(canonicalOrAsIs(library), why);
     if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             who + ": the library could not be loaded: " + lastLoaderError());
+        return Status::error(StatusCode::LibraryNotLoaded, who + ": the library could not be loaded: " + why);
     }
     auto* call = entryPoint<ComponentRegisterServerFn>(handle, entry);
     const auto code = call != nullptr ? static_cast<StatusCode>(call()) : StatusCode::EntryPointMissing;
-    dlclose(handle);
+    closeLibrary(handle);
     if (code == StatusCode::EntryPointMissing) {
         return Status::error(code, who + ": the library has no entry point " + entry + ".");
     }
@@ -79,6 +78,9 @@ Result<ClassEntry> ComponentRuntime::findClass(const Guid& classId) const {
             }
         }
     }
+    if (std::optional<ClassEntry> linked = linkedClass(classId)) {
+        return std::move(*linked);
+    }
     return Status::error(
         StatusCode::ClassNotRegistered,
         "Class " + classId.toString() + " is not registered: neither the component manifest " +
@@ -92,6 +94,9 @@ Result<Guid> ComponentRuntime::classIdOf(std::string_view progId) const {
                 return entry.classId;
             }
         }
+    }
+    if (const std::optional<ClassEntry> linked = linkedClass(progId)) {
+        return linked->classId;
     }
     return Status::error(
         StatusCode::ClassNotRegistered,
@@ -108,25 +113,28 @@ std::string ComponentRuntime::describe(const ClassEntry& entry) const {
 }
 
 const ComponentRuntime::Library* ComponentRuntime::loaded(const fs::path& file) const {
-    const fs::path key = canonicalOrAsIs(file);
+    const fs::path key = libraryKey(file);
     const auto it =
         std::find_if(libraries_.begin(), libraries_.end(), [&](const Library& l) { return l.file == key; });
     return it == libraries_.end() ? nullptr : &*it;
 }
 
 Result<ComponentRuntime::Library*> ComponentRuntime::load(const fs::path& file, std::string_view who) {
-    const fs::path key = canonicalOrAsIs(file);
+    const fs::path key = libraryKey(file);
     for (Library& library : libraries_) {
         if (library.file == key) {
             return &library;
         }
     }
+    if (const LinkedServer* linked = linkedServer(key)) {
+        libraries_.push_back({key, nullptr, linked->getClassObject, linked->canUnloadNow});
+        return &libraries_.back();
+    }
     const std::string prefix = std::string(who) + ": the library " + key.string();
-    dlerror();
-    void* handle = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = openLibrary(key, why);
     if (handle == nullptr) {
-        return Status::error(StatusCode::LibraryNotLoaded,
-                             prefix + " could not be loaded: " + lastLoaderError());
+        return Status::error(StatusCode::LibraryNotLoaded, prefix + " could not be loaded: " + why);
     }
     Library library;
     library.file = key;
@@ -135,7 +143,7 @@ Result<ComponentRuntime::Library*> ComponentRuntime::load(const fs::path& file, 
     library.canUnloadNow = entryPoint<ComponentCanUnloadNowFn>(handle, "DllCanUnloadNow");
     if (library.getClassObject == nullptr || library.canUnloadNow == nullptr) {
         const char* missing = library.getClassObject == nullptr ? "DllGetClassObject" : "DllCanUnloadNow";
-        dlclose(handle);
+        closeLibrary(handle);
         return Status::error(StatusCode::EntryPointMissing,
                              prefix + " is not a component library: it has no entry point " + missing + ".");
     }
@@ -203,7 +211,9 @@ void ComponentRuntime::freeUnusedLibraries() {
         if (static_cast<StatusCode>(l.canUnloadNow()) != StatusCode::Ok) {
             return false;
         }
-        dlclose(l.handle);
+        if (l.handle != nullptr) {
+            closeLibrary(l.handle);
+        }
         return true;
     });
 }

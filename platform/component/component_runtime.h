@@ -11,7 +11,8 @@
 namespace platform::com {
 
 // The host's component run time: finds the library that serves a class,
-// loads it, and asks its class factory for an object. Every failure comes
+// loads it (or takes the entry points of one linked into the program, see
+// linked_servers.h), and asks its class factory for an object. Every failure comes
 // back as a Status whose message says which class, which library and why.
 //
 // The run time must outlive the objects it made: their code lives in the
@@ -54,7 +55,7 @@ class ComponentRuntime {
   private:
     struct Library {
         std::filesystem::path file;
-        void* handle = nullptr;
+        void* handle = nullptr;  // null for a library linked into the program
         ComponentGetClassObjectFn* getClassObject = nullptr;
         ComponentCanUnloadNowFn* canUnloadNow = nullptr;
     };

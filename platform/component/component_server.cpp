@@ -1,6 +1,6 @@
 #include "platform/component/component_server.h"
 
-#include <dlfcn.h>
+#include "platform/component/library_loader.h"
 
 #include <new>
 
@@ -106,13 +106,13 @@ Status ServerModule::unregisterServer(const ComponentRegistry& registry) const {
 std::filesystem::path ServerModule::libraryPath() const {
     // The module object lives in the library's own data, so the loader can
     // tell which file it came from.
-    Dl_info info{};
-    if (dladdr(static_cast<const void*>(this), &info) == 0 || info.dli_fname == nullptr) {
+    const std::filesystem::path file = libraryHolding(static_cast<const void*>(this));
+    if (file.empty()) {
         return {};
     }
     std::error_code ec;
-    const std::filesystem::path path = std::filesystem::weakly_canonical(info.dli_fname, ec);
-    return ec ? std::filesystem::path(info.dli_fname) : path;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file : path;
 }
 
 std::int32_t ServerModule::dllGetClassObject(const Guid* classId, ClassFactory** factory) noexcept {

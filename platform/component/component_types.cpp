@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/number_text.h"
 #include "platform/text_compare.h"
 
 namespace platform::com {
@@ -148,7 +149,7 @@ std::optional<double> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = platform::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -192,7 +193,7 @@ Result<Int> toInteger(const Variant& v, std::optional<double> number, const char
 
 std::string formatSingle(float f) {
     char text[32] = {};
-    const auto [end, error] = std::to_chars(text, text + sizeof text, f);
+    const auto [end, error] = platform::toChars(text, text + sizeof text, f);
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 

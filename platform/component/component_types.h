@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +32,25 @@ struct Guid {
     std::string toString() const;
 
     friend constexpr bool operator==(const Guid&, const Guid&) = default;
-    friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
+    // Member by member, then byte by byte, as a defaulted one would; written
+    // out since not every standard library compares std::array with <=>.
+    friend constexpr std::strong_ordering operator<=>(const Guid& a, const Guid& b) {
+        if (const auto c = a.data1 <=> b.data1; c != 0) {
+            return c;
+        }
+        if (const auto c = a.data2 <=> b.data2; c != 0) {
+            return c;
+        }
+        if (const auto c = a.data3 <=> b.data3; c != 0) {
+            return c;
+        }
+        for (std::size_t i = 0; i < a.data4.size(); ++i) {
+            if (const auto c = a.data4[i] <=> b.data4[i]; c != 0) {
+                return c;
+            }
+        }
+        return std::strong_ordering::equal;
+    }
 };
 
 // The outcome of a call across the component boundary. The codes are the

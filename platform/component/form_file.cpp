@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 namespace platform::com {
@@ -40,7 +41,7 @@ std::string quote(std::string_view text) {
 
 std::string number(float v) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    const auto end = platform::toChars(buffer, buffer + sizeof buffer, v).ptr;
     return std::string(buffer, end);
 }
 
@@ -126,8 +127,11 @@ class Words {
     std::optional<T> integer() {
         const auto w = word();
         T v{};
-        if (!w || std::from_chars(w->data(), w->data() + w->size(), v) !=
-                      std::from_chars_result{w->data() + w->size(), std::errc{}}) {
+        if (!w) {
+            return std::nullopt;
+        }
+        const auto [end, error] = std::from_chars(w->data(), w->data() + w->size(), v);
+        if (error != std::errc{} || end != w->data() + w->size()) {
             return std::nullopt;
         }
         return v;
@@ -138,7 +142,7 @@ class Words {
         if (!w) {
             return std::nullopt;
         }
-        const auto [end, error] = std::from_chars(w->data(), w->data() + w->size(), v);
+        const auto [end, error] = platform::fromChars(w->data(), w->data() + w->size(), v);
         if (error != std::errc{} || end != w->data() + w->size()) {
             return std::nullopt;
         }

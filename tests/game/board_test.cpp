@@ -12,6 +12,7 @@
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/linked_control.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -303,6 +304,9 @@ TEST_F(BoardTest, TheSplashWindowHoldsItsPicturesAndNotices) {
 }
 
 TEST(BoardWithoutLibrary, AStoneClassThatIsNotRegisteredIsReportedWithWhichClassAndWhy) {
+    if (wadeway_test::controlIsLinkedIn()) {
+        GTEST_SKIP() << wadeway_test::kNoLibraryFile;
+    }
     const fs::path scratch = fs::temp_directory_path() / "wadeway-board-unregistered";
     fs::create_directories(scratch);
     platform::headless::HeadlessPlatform platform;

@@ -6,10 +6,12 @@
 #include <unistd.h>
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/under_node.h"
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -485,6 +487,10 @@ TEST_F(QuestionFileTest, ASaveThatCannotWriteFailsWithItsReasonAndLeavesTheOldFi
         {"a write-protected file in a folder open to all", 0777, 0444},
     };
     for (const auto& c : cases) {
+        if (wadeway_test::kUnderNode && c.folderMode == 0555) {
+            std::cout << "skipped " << c.what << ": " << wadeway_test::kNoOtherUser << "\n";
+            continue;
+        }
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
         wadeway::QuestionSave save;

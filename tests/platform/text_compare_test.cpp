@@ -37,11 +37,46 @@ TEST(TextCompare, LettersMatchTheirOtherCaseAndNothingElseInEitherEncoding) {
         {"Windows-1252 capital and UTF-8 small E acute", "CAF\xC9", "caf\xC3\xA9", true},
         {"Windows-1252 A tilde and the lead byte of UTF-8 E acute", "\xC3", "\xC3\xA9", false},
         {"a lone UTF-8 lead byte is a Windows-1252 letter", "\xC3", "\xE3", true},
+        {"UTF-8 capital sharp s and SS", "\xE1\xBA\x9E", "SS", true},
+        {"UTF-8 Greek final and other small sigma", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", true},
+        {"UTF-8 dotless small i and capital I", "\xC4\xB1", "I", false},
+        {"UTF-8 dotless small i and small i", "\xC4\xB1", "i", false},
+        {"UTF-8 Cherokee A, capital and small", "\xE1\x8E\xA0", "\xEA\xAD\xB0", true},
+        {"UTF-8 Greek alpha with prosgegrammeni and alpha iota", "\xE1\xBE\xBC", "\xCE\xB1\xCE\xB9", true},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(platform::equalsIgnoringCase(p.a, p.b), p.equal) << p.what;
         EXPECT_EQ(platform::equalsIgnoringCase(p.b, p.a), p.equal) << p.what << " (reversed)";
         EXPECT_EQ(platform::foldCase(p.a) == platform::foldCase(p.b), p.equal) << p.what << " (folded)";
+    }
+}
+
+// The folded text itself orders the writer's keys, so every backend must
+// fold to the same bytes: Unicode's full case folding, without the Turkic rule.
+TEST(TextCompare, FoldsToUnicodesFullCaseFolding) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string folded;
+    } cases[] = {
+        {"ASCII", "KEY=Capital", "key=capital"},
+        {"Windows-1252 capital E acute", "CAF\xC9", "caf\xC3\xA9"},
+        {"small sharp s",
+         "stra\xC3\x9F"
+         "e",
+         "strasse"},
+        {"capital sharp s", "\xE1\xBA\x9E", "ss"},
+        {"Greek sigmas, final and capital", "\xCF\x82\xCE\xA3", "\xCF\x83\xCF\x83"},
+        {"capital I with dot above", "\xC4\xB0", "i\xCC\x87"},
+        {"dotless small i stays", "\xC4\xB1", "\xC4\xB1"},
+        {"Kelvin sign", "\xE2\x84\xAA", "k"},
+        {"Cherokee folds to its capitals", "\xEA\xAD\xB0\xE1\x8F\xB8", "\xE1\x8E\xA0\xE1\x8F\xB0"},
+        {"Greek iota with dialytika and tonos", "\xCE\x90", "\xCE\xB9\xCC\x88\xCC\x81"},
+        {"ligature ffi", "\xEF\xAC\x83", "ffi"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::foldCase(c.text), c.folded) << c.what;
     }
 }
 

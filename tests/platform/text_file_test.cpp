@@ -9,6 +9,7 @@
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/bytes_read.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/under_node.h"
 
 #include <algorithm>
 #include <csignal>
@@ -113,6 +114,9 @@ TEST_F(TextFileTest, ReadingAMissingFileOrAFolderFailsWithAReason) {
 }
 
 TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFileWhole) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << wadeway_test::kNoOtherUser;
+    }
     const fs::path file = folder / "locked.txt";
     writeBytes(file, "old\r\n");
     ::chmod(file.c_str(), 0666);
@@ -131,6 +135,9 @@ TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFile
 }
 
 TEST_F(TextFileTest, WriteThatRunsOutOfSpaceFailsAndLeavesTheOldFileWholeWithNoSiblingBehind) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << "node has no file-size limit (setrlimit) to make a write fail part way";
+    }
     const fs::path file = folder / "full.txt";
     writeBytes(file, "old\r\n");
 
@@ -308,6 +315,9 @@ TEST_F(TextFileTest, AWriteProtectedFileIsNotReplacedThoughItsFolderIsWritable) 
 }
 
 TEST_F(TextFileTest, ASaveRemovesTheSiblingsThatDeadSavesOfTheSameFileLeftBehind) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << "node runs no second process (fork) whose save could die and leave a sibling";
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(0);

@@ -12,9 +12,11 @@
 #include "platform/component/control_site.h"
 #include "roundbutton/orbkey_identity.h"
 #include "stone_host.h"
+#include "tests/support/linked_control.h"
 
 // These tests load the libOrbkey.so that the build put in the bin folder,
-// as the game does, through the manifest written beside it.
+// as the game does, through the manifest written beside it; where the control
+// is linked in instead (the browser build), the run time serves it from there.
 namespace orbkey {
 namespace {
 
@@ -26,7 +28,12 @@ using platform::com::ValueType;
 using platform::com::Variant;
 
 const fs::path kBin = WADEWAY_BIN_DIR;
-const fs::path kLibrary = kBin / "libOrbkey.so";
+const fs::path kLibraryFile = kBin / "libOrbkey.so";
+
+// The library as the run time knows it: its file, or the linked control's name.
+fs::path library() {
+    return wadeway_test::controlIsLinkedIn() ? fs::path("Orbkey") : kLibraryFile;
+}
 
 class TempFolder {
   public:
@@ -72,7 +79,7 @@ TEST_F(OrbkeyRuntime, CreatesAStoneByClassIdThatRestoresAndRaisesItsEvents) {
     EXPECT_EQ(events, (std::vector<int>{2, 1}));
     EXPECT_EQ((*site)->caption(), "M");
     EXPECT_EQ((*site)->label().left(), 30);
-    EXPECT_FALSE(*runtime.canUnloadNow(kLibrary));
+    EXPECT_FALSE(*runtime.canUnloadNow(library()));
 }
 
 TEST_F(OrbkeyRuntime, EveryMemberRoundTripsByDispatchId) {
@@ -217,6 +224,7 @@ TEST_F(OrbkeyRuntime, TypeInformationNamesTheLibraryItsClassesAndEveryMember) {
 TEST_F(OrbkeyRuntime, TheLibraryMayUnloadOnlyWithoutLiveObjectsOrFactoryLocks) {
     auto factory = runtime.classFactory(kRoundButtonClassId);
     ASSERT_TRUE(factory.ok()) << factory.status().message;
+    const fs::path kLibrary = library();
     EXPECT_TRUE(*runtime.canUnloadNow(kLibrary));
 
     platform::com::ObjectPtr button;
@@ -263,6 +271,9 @@ fs::path someOtherLibrary() {
 }
 
 TEST(OrbkeyRuntimeErrors, EachFailureToCreateSaysWhichClassWhichLibraryAndWhy) {
+    if (wadeway_test::controlIsLinkedIn()) {
+        GTEST_SKIP() << wadeway_test::kNoLibraryFile;
+    }
     TempFolder temp;
     const auto unknownClass = platform::com::guid("{00000000-1111-2222-3333-444444444444}");
     struct Case {
@@ -291,7 +302,7 @@ TEST(OrbkeyRuntimeErrors, EachFailureToCreateSaysWhichClassWhichLibraryAndWhy) {
          StatusCode::EntryPointMissing,
          {button, someOtherLibrary().filename().string(), "DllGetClassObject"}},
         {"a library that does not serve the class",
-         unknownClass.toString() + "\tOrbkey.Nothing\t" + kLibrary.string() + "\n",
+         unknownClass.toString() + "\tOrbkey.Nothing\t" + kLibraryFile.string() + "\n",
          unknownClass,
          StatusCode::ClassNotAvailable,
          {unknownClass.toString(), "libOrbkey.so", "does not serve"}},
@@ -313,6 +324,10 @@ TEST(OrbkeyRuntimeErrors, EachFailureToCreateSaysWhichClassWhichLibraryAndWhy) {
 }
 
 TEST(OrbkeyRegistration, RegisteringEntersBothClassesInTheUserRegistryAndUnregisteringRemovesThem) {
+    if (wadeway_test::controlIsLinkedIn()) {
+        GTEST_SKIP() << wadeway_test::kNoLibraryFile;
+    }
+    const fs::path kLibrary = kLibraryFile;
     TempFolder temp;
     const char* previous = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = previous != nullptr ? previous : "";

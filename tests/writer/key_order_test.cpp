@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/under_node.h"
 #include "writer/question_writer.h"
 
 namespace quizscribe {
@@ -33,6 +34,10 @@ TEST(KeyOrder, ComparesDecodedTextSoBothEncodingsOfAKeyAreEqual) {
 }
 
 TEST(KeyOrder, FallsBackToTheClassicLocaleWhenTheEnvironmentNamesAnUnknownOne) {
+    if (wadeway_test::kUnderNode) {
+        GTEST_SKIP() << "the C library of the build for node takes any locale name as its one locale, "
+                        "which collates as the classic one: there is no unknown name to fall back from";
+    }
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old != nullptr ? old : "";
     ::setenv("LC_ALL", "xx_NOWHERE.bogus", 1);

@@ -6,6 +6,7 @@
 
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/bytes_read.h"
+#include "tests/support/under_node.h"
 #include "writer_fixture.h"
 
 namespace quizscribe::testing {
@@ -280,6 +281,9 @@ class SaveStopsShort : public WriterTest, public ::testing::WithParamInterface<S
 TEST_P(SaveStopsShort, KeepsTheEntriesAndTheFiles) {
     using Dialog = StopCase::Dialog;
     const StopCase& c = GetParam();
+    if (wadeway_test::kUnderNode && (c.input == Dialog::Huge || c.output == Dialog::Huge)) {
+        GTEST_SKIP() << wadeway_test::kNoThreads;
+    }
     enter("b", "B?", "b");
     enter("a", "A?", "a");
     const auto keys = form->EntryKeys;

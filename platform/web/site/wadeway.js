@@ -1,0 +1,1426 @@
+// The page side of the game's web platform: draws the program's windows and
+// controls from the data the program sends, turns what the user does into
+// events for the program, and keeps its timers, dialogs, files, sounds and help.
+// The program (Wadeway.js / Wadeway.wasm) calls into the object `Wadeway`.
+'use strict';
+
+(function () {
+  const stage = () => document.getElementById('stage');
+  const svgNS = 'http://www.w3.org/2000/svg';
+
+  // ------------------------------------------------------------ scale
+  // The board is laid out for 1024 x 768; the page draws it larger or smaller
+  // by one factor, so it fills the browser window.
+  let scale = 1;
+  // The heights of a window's title bar and menu bar at scale 1, as the
+  // desktop's window manager and menu bar draw them at 1024 x 768.
+  const chrome = { title: 19, menu: 19 };
+
+  function computeScale() {
+    return Math.min(window.innerWidth / 1024, window.innerHeight / 768);
+  }
+
+  // Twips to pixels, the one conversion of the page (15 twips to a pixel at scale 1).
+  function px(twips) {
+    return twips * scale / 15;
+  }
+  // A box in twips to whole pixels: both edges are rounded, not the size, so
+  // that neighbours that touch in twips touch on screen too.
+  function pxBox(r) {
+    const left = Math.round(px(r.l));
+    const top = Math.round(px(r.t));
+    return { left, top, width: Math.round(px(r.l + r.w)) - left, height: Math.round(px(r.t + r.h)) - top };
+  }
+  function twipsOf(pixels) {
+    return pixels * 15 / scale;
+  }
+
+  // ------------------------------------------------------------ fonts
+  // The faces the programs ask for and the free faces the site ships for them.
+  const standIns = {
+    'arial': { family: "'Liberation Sans', 'DejaVu Sans', sans-serif", minWeight: 0 },
+    'arial black': { family: "'DejaVu Sans', 'Liberation Sans', sans-serif", minWeight: 900 },
+    'naturalborn': { family: "'URW Gothic', 'DejaVu Sans', sans-serif", minWeight: 0 },
+    'ms sans serif': { family: "'DejaVu Sans', 'Liberation Sans', sans-serif", minWeight: 0 },
+  };
+  function applyFont(el, f) {
+    if (!f) return;
+    const s = standIns[(f.name || '').toLowerCase()];
+    el.style.fontFamily = s ? s.family : `'${f.name}', 'Liberation Sans', 'DejaVu Sans', sans-serif`;
+    // Points are 20 twips, so text scales with everything else.
+    el.style.fontSize = Math.max(1, Math.round(px(f.size * 20))) + 'px';
+    el.style.fontWeight = String(Math.max(Math.min(Math.max(f.weight, 100), 900), s ? s.minWeight : 0));
+    el.style.fontStyle = f.italic ? 'italic' : 'normal';
+    const deco = [];
+    if (f.underline) deco.push('underline');
+    if (f.strike) deco.push('line-through');
+    el.style.textDecoration = deco.length ? deco.join(' ') : 'none';
+  }
+
+  // "&File" -> "File" with the F underlined; "&&" is a plain "&".
+  function accessKeyOf(caption) {
+    const m = /&([^&])/.exec((caption || '').replace(/&&/g, '\u0000'));
+    return m ? m[1].toLowerCase() : null;
+  }
+  function setCaptionText(el, caption) {
+    el.textContent = '';
+    const text = caption || '';
+    let i = 0;
+    let plain = '';
+    while (i < text.length) {
+      const c = text[i];
+      if (c === '&' && i + 1 < text.length) {
+        if (text[i + 1] === '&') { plain += '&'; i += 2; continue; }
+        if (plain) { el.appendChild(document.createTextNode(plain)); plain = ''; }
+        const u = document.createElement('u');
+        u.textContent = text[i + 1];
+        el.appendChild(u);
+        i += 2;
+        continue;
+      }
+      plain += c;
+      i++;
+    }
+    if (plain) el.appendChild(document.createTextNode(plain));
+  }
+  function plainCaption(caption) {
+    return (caption || '').replace(/&&/g, '\u0000').replace(/&/g, '').replace(/\u0000/g, '&');
+  }
+
+  // ------------------------------------------------------------ the event queue
+  const queue = [];
+  let wake = null;
+  const queuedTicks = new Set();
+  let modal = null;
+
+  function post(event) {
+    queue.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+  // A user's action: refused while a modal box is up, as the desktop's
+  // modal boxes keep the windows under them from input.
+  function postUser(event) {
+    if (modal || ended) return;
+    unlockAudio();
+    post(event);
+  }
+
+  // The fastest way to give the browser a turn and come back.
+  const channel = new MessageChannel();
+  const turnWaiters = [];
+  channel.port1.onmessage = () => { const w = turnWaiters.shift(); if (w) w(); };
+
+  // ------------------------------------------------------------ windows
+  const windows = new Map();   // id -> { data, el, client, menubar, controls: Map }
+  const controlEls = new Map(); // control id -> { el, data, windowId }
+
+  function layoutWindow(w) {
+    const d = w.data;
+    if (!d) return;
+    const st = stage();
+    const W = st.clientWidth;
+    const H = st.clientHeight;
+    const clientW = Math.round(px(d.rect.w));
+    const clientH = Math.round(px(d.rect.h));
+    const titleH = Math.round(chrome.title * scale);
+    const menuH = w.menus && w.menus.length ? Math.round(chrome.menu * scale) : 0;
+    w.titlebar.style.height = titleH + 'px';
+    w.titlebar.style.fontSize = Math.round(12 * scale) + 'px';
+    w.menubar.style.height = menuH + 'px';
+    w.menubar.style.display = menuH ? 'flex' : 'none';
+    w.menubar.style.fontSize = Math.round(12 * scale) + 'px';
+    let outerW, outerH, left, top;
+    if (d.state === 'maximized') {
+      outerW = W; outerH = H; left = 0; top = 0;
+    } else {
+      outerW = clientW + 2; outerH = clientH + titleH + menuH + 2;
+      if (d.centred || d.rect.l === 0 && d.rect.t === 0) {
+        left = Math.max(0, Math.round((W - outerW) / 2));
+        top = Math.max(0, Math.round((H - outerH) / 2));
+      } else {
+        left = Math.round(px(d.rect.l)); top = Math.round(px(d.rect.t));
+      }
+    }
+    Object.assign(w.el.style, { left: left + 'px', top: top + 'px', width: outerW + 'px', height: outerH + 'px' });
+    w.client.style.background = d.back;
+  }
+
+  function putWindow(id, data) {
+    let w = windows.get(id);
+    if (!w) {
+      const el = document.createElement('div');
+      el.className = 'win';
+      el.dataset.name = data.name;
+      el.style.display = 'none';
+      const titlebar = document.createElement('div');
+      titlebar.className = 'titlebar';
+      const title = document.createElement('span');
+      title.className = 'title';
+      const close = document.createElement('button');
+      close.className = 'closebox';
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u00d7';
+      close.tabIndex = -1;
+      close.addEventListener('click', () => postUser(`close ${id}`));
+      titlebar.append(title, close);
+      const menubar = document.createElement('div');
+      menubar.className = 'menubar';
+      menubar.setAttribute('role', 'menubar');
+      const client = document.createElement('div');
+      client.className = 'client';
+      el.append(titlebar, menubar, client);
+      stage().appendChild(el);
+      w = { id, el, titlebar, title, menubar, client, menus: [], controls: new Map() };
+      windows.set(id, w);
+    }
+    w.data = data;
+    w.title.textContent = data.caption;
+    w.el.dataset.name = data.name;
+    if (w.el.style.display !== 'none') document.title = data.caption || 'Wadeway';
+    layoutWindow(w);
+  }
+
+  function showWindow(id, shown) {
+    const w = windows.get(id);
+    if (!w) return;
+    w.el.style.display = shown ? 'flex' : 'none';
+    if (shown) {
+      // The window shown last is on top, as the desktop raises it.
+      stage().appendChild(w.el);
+      document.title = w.data.caption || 'Wadeway';
+      layoutWindow(w);
+      if (!firstWindowAt) firstWindowAt = performance.now();
+      if (!boardDrawnAt && w.data.name !== 'Spash') {
+        boardDrawnAt = performance.now();
+      }
+    }
+  }
+
+  function removeWindow(id) {
+    const w = windows.get(id);
+    if (!w) return;
+    for (const cid of w.controls.keys()) controlEls.delete(cid);
+    w.el.remove();
+    windows.delete(id);
+    closeMenus();
+  }
+
+  // ------------------------------------------------------------ controls
+  function place(el, d) {
+    const b = pxBox(d.rect);
+    Object.assign(el.style, { left: b.left + 'px', top: b.top + 'px', width: b.width + 'px', height: b.height + 'px' });
+    el.style.display = d.visible ? '' : 'none';
+    return b;
+  }
+
+  function parentFor(w, d) {
+    if (d.container) {
+      const frame = controlEls.get(d.container);
+      if (frame) return frame.inner || frame.el;
+    }
+    return w.client;
+  }
+
+  function makeControl(w, d) {
+    let el;
+    switch (d.kind) {
+      case 'button':
+        el = document.createElement('button');
+        el.type = 'button';
+        el.addEventListener('click', () => postUser(`click ${d.id}`));
+        break;
+      case 'label':
+        el = document.createElement('div');
+        el.addEventListener('click', () => postUser(`click ${d.id}`));
+        break;
+      case 'checkbox':
+        el = document.createElement('label');
+        el.addEventListener('click', (e) => { e.preventDefault(); postUser(`click ${d.id}`); });
+        break;
+      case 'frame': {
+        el = document.createElement('div');
+        const legend = document.createElement('span');
+        legend.className = 'legend';
+        const inner = document.createElement('div');
+        inner.className = 'inner';
+        el.append(legend, inner);
+        break;
+      }
+      case 'site':
+        el = document.createElement('div');
+        el.addEventListener('click', (e) => siteClick(d.id, el, e));
+        el.addEventListener('mousemove', (e) => siteHover(d.id, el, e));
+        break;
+      case 'picture':
+        el = document.createElement('div');
+        el.appendChild(document.createElement('img'));
+        break;
+      case 'textbox':
+        el = document.createElement('div');
+        break;
+      default:
+        el = document.createElement('div');
+    }
+    el.classList.add('ctl', 'ctl-' + d.kind);
+    el.dataset.name = d.index >= 0 ? `${d.name}(${d.index})` : d.name;
+    return el;
+  }
+
+  function putControls(windowId, list) {
+    const w = windows.get(windowId);
+    if (!w) return;
+    for (const d of list) {
+      let c = controlEls.get(d.id);
+      if (!c) {
+        const el = makeControl(w, d);
+        c = { el, data: d, windowId, inner: el.querySelector('.inner') };
+        controlEls.set(d.id, c);
+        w.controls.set(d.id, c);
+      }
+      c.data = d;
+      const parent = parentFor(w, d);
+      if (c.el.parentNode !== parent) parent.appendChild(c.el);
+      renderControl(c);
+    }
+  }
+
+  function renderControl(c) {
+    const d = c.data;
+    const el = c.el;
+    const box = place(el, d);
+    el.title = d.toolTip || '';
+    switch (d.kind) {
+      case 'label':
+        el.textContent = d.caption;
+        applyFont(el, d.font);
+        el.style.color = d.fore;
+        el.style.background = d.transparent ? 'transparent' : d.back;
+        el.style.textAlign = d.align;
+        el.style.whiteSpace = d.wordWrap ? 'pre-wrap' : 'pre';
+        el.classList.toggle('sunken', d.border);
+        break;
+      case 'button':
+        setCaptionText(el, d.caption);
+        applyFont(el, d.font);
+        el.disabled = !d.usable;
+        el.classList.toggle('graphical', d.graphical);
+        el.style.background = d.graphical ? d.back : '';
+        el.style.color = !d.usable ? '#a0a0a0' : d.graphical ? d.fore : '';
+        el.dataset.key = accessKeyOf(d.caption) || '';
+        break;
+      case 'checkbox':
+        el.textContent = (d.value ? '\u2611 ' : '\u2610 ') + plainCaption(d.caption);
+        applyFont(el, d.font);
+        el.style.color = d.fore;
+        break;
+      case 'frame': {
+        const legend = el.querySelector('.legend');
+        setCaptionText(legend, d.caption);
+        applyFont(legend, d.font);
+        legend.style.background = d.back;
+        legend.style.color = d.fore;
+        el.style.background = d.back;
+        el.style.color = d.fore;
+        break;
+      }
+      case 'shape':
+        drawShape(el, d, box);
+        break;
+      case 'site':
+        drawSite(el, d, box);
+        break;
+      case 'picture': {
+        const img = el.firstChild;
+        const src = (d.picture || '').replace(/^:\//, '');
+        if (img.getAttribute('src') !== src) img.setAttribute('src', src);
+        el.style.background = d.back;
+        el.classList.toggle('sunken', d.border);
+        break;
+      }
+      case 'textbox':
+        el.textContent = d.text;
+        applyFont(el, d.font);
+        el.style.color = d.fore;
+        el.style.background = d.back;
+        break;
+    }
+  }
+
+  // Hatches of the fill styles 2 to 7, as SVG patterns.
+  function hatchPattern(svg, style, color, id) {
+    const defs = document.createElementNS(svgNS, 'defs');
+    const pattern = document.createElementNS(svgNS, 'pattern');
+    pattern.setAttribute('id', id);
+    pattern.setAttribute('patternUnits', 'userSpaceOnUse');
+    pattern.setAttribute('width', '8');
+    pattern.setAttribute('height', '8');
+    const lines = {
+      2: ['M0 4H8'], 3: ['M4 0V8'], 4: ['M0 8L8 0'], 5: ['M0 0L8 8'],
+      6: ['M0 4H8', 'M4 0V8'], 7: ['M0 8L8 0', 'M0 0L8 8'],
+    }[style] || [];
+    for (const dpath of lines) {
+      const p = document.createElementNS(svgNS, 'path');
+      p.setAttribute('d', dpath);
+      p.setAttribute('stroke', color);
+      p.setAttribute('stroke-width', '1');
+      pattern.appendChild(p);
+    }
+    defs.appendChild(pattern);
+    svg.appendChild(defs);
+    return `url(#${id})`;
+  }
+
+  function newSvg(el, box) {
+    el.textContent = '';
+    const svg = document.createElementNS(svgNS, 'svg');
+    svg.setAttribute('width', box.width);
+    svg.setAttribute('height', box.height);
+    svg.setAttribute('viewBox', `0 0 ${box.width} ${box.height}`);
+    el.appendChild(svg);
+    return svg;
+  }
+
+  function drawShape(el, d, box) {
+    const svg = newSvg(el, box);
+    const bw = Math.max(1, Math.round(d.borderWidth * scale));
+    const square = d.shape === 'circle' || d.shape === 'square' || d.shape === 'roundedSquare';
+    let w = box.width, h = box.height, x = 0, y = 0;
+    if (square) {
+      const side = Math.min(w, h);
+      x = (w - side) / 2; y = (h - side) / 2; w = side; h = side;
+    }
+    const round = d.shape === 'circle' || d.shape === 'oval';
+    const half = bw / 2;
+    const mk = () => {
+      let s;
+      if (round) {
+        s = document.createElementNS(svgNS, 'ellipse');
+        s.setAttribute('cx', x + w / 2); s.setAttribute('cy', y + h / 2);
+        s.setAttribute('rx', Math.max(0, w / 2 - half)); s.setAttribute('ry', Math.max(0, h / 2 - half));
+      } else {
+        s = document.createElementNS(svgNS, 'rect');
+        s.setAttribute('x', x + half); s.setAttribute('y', y + half);
+        s.setAttribute('width', Math.max(0, w - bw)); s.setAttribute('height', Math.max(0, h - bw));
+        if (d.shape.startsWith('rounded')) {
+          const r = Math.min(w, h) / 6;
+          s.setAttribute('rx', r); s.setAttribute('ry', r);
+        }
+      }
+      return s;
+    };
+    if (d.backOpaque) {
+      const back = mk(); back.setAttribute('fill', d.back); svg.appendChild(back);
+    }
+    if (d.fillStyle !== 1) {
+      const fill = mk();
+      fill.setAttribute('fill', d.fillStyle === 0 ? d.fill : hatchPattern(svg, d.fillStyle, d.fill, `h${d.id}`));
+      svg.appendChild(fill);
+    }
+    const outline = mk();
+    outline.setAttribute('fill', 'none');
+    outline.setAttribute('stroke', d.border);
+    outline.setAttribute('stroke-width', bw);
+    svg.appendChild(outline);
+  }
+
+  // A stone as the desktop draws it: the circle inset by half its outline in
+  // the square of its box, then the caption centred at the top of its box.
+  function drawSite(el, d, box) {
+    const svg = newSvg(el, box);
+    const c = d.circle;
+    const cb = { l: px(c.box.l), t: px(c.box.t), w: px(c.box.w), h: px(c.box.h) };
+    const diameter = Math.min(cb.w, cb.h);
+    if (diameter > 1) {
+      const half = c.outlineWidth / 2;
+      const r = diameter / 2 - half;
+      const cx = cb.l + cb.w / 2;
+      const cy = cb.t + cb.h / 2;
+      const circle = () => {
+        const s = document.createElementNS(svgNS, 'circle');
+        s.setAttribute('cx', cx); s.setAttribute('cy', cy); s.setAttribute('r', Math.max(0, r));
+        return s;
+      };
+      if (c.background) { const b = circle(); b.setAttribute('fill', c.background); svg.appendChild(b); }
+      if (c.fill) {
+        const f = circle();
+        f.setAttribute('fill', c.pattern === 0 ? c.fill : hatchPattern(svg, c.pattern, c.fill, `s${d.id}`));
+        svg.appendChild(f);
+      }
+      const o = circle();
+      o.setAttribute('fill', 'none');
+      o.setAttribute('stroke', c.outline);
+      o.setAttribute('stroke-width', Math.max(1, c.outlineWidth));
+      svg.appendChild(o);
+    }
+    const l = d.label;
+    const caption = document.createElement('div');
+    caption.className = 'caption';
+    const lb = { l: px(l.box.l), t: px(l.box.t), w: px(l.box.w), h: px(l.box.h) };
+    Object.assign(caption.style, { left: lb.l + 'px', top: lb.t + 'px', width: lb.w + 'px', height: lb.h + 'px', color: l.fore });
+    applyFont(caption, l.font);
+    caption.textContent = l.text;
+    if (l.toolTip) caption.title = l.toolTip;
+    el.appendChild(caption);
+    el.setAttribute('aria-label', l.text);
+    el.setAttribute('role', 'button');
+  }
+
+  function siteClick(id, el, e) {
+    const c = controlEls.get(id);
+    if (!c) return;
+    const r = el.getBoundingClientRect();
+    const x = twipsOf(e.clientX - r.left);
+    const y = twipsOf(e.clientY - r.top);
+    // The click reaches the control only on its caption's box, as on the desktop.
+    const b = c.data.label.box;
+    if (x < b.l || y < b.t || x >= b.l + b.w || y >= b.t + b.h) return;
+    postUser(`click ${id} ${Math.round(x)} ${Math.round(y)}`);
+  }
+  function siteHover(id, el, e) {
+    const c = controlEls.get(id);
+    if (!c) return;
+    const r = el.getBoundingClientRect();
+    const x = twipsOf(e.clientX - r.left);
+    const y = twipsOf(e.clientY - r.top);
+    const b = c.data.label.box;
+    const on = x >= b.l && y >= b.t && x < b.l + b.w && y < b.t + b.h;
+    el.style.cursor = on && c.data.label.upArrow ? 'n-resize' : '';
+  }
+
+  function relayout() {
+    scale = computeScale();
+    const st = stage();
+    st.style.width = Math.floor(1024 * scale) + 'px';
+    st.style.height = Math.floor(768 * scale) + 'px';
+    for (const w of windows.values()) {
+      layoutWindow(w);
+      renderMenus(w);
+    }
+    for (const c of controlEls.values()) renderControl(c);
+  }
+
+  // ------------------------------------------------------------ menus
+  let openMenu = null; // { w, index, el }
+
+  function putMenus(windowId, menus) {
+    const w = windows.get(windowId);
+    if (!w) return;
+    w.menus = menus;
+    layoutWindow(w);
+    renderMenus(w);
+    if (openMenu && openMenu.w === w) {
+      const idx = openMenu.index;
+      const active = openMenu.active;
+      closeMenus();
+      dropMenu(w, idx, false, active);
+    }
+  }
+
+  function renderMenus(w) {
+    w.menubar.textContent = '';
+    w.menus.forEach((m, i) => {
+      if (!m.visible) return;
+      const b = document.createElement('div');
+      b.className = 'menutitle';
+      b.setAttribute('role', 'menuitem');
+      b.dataset.name = m.name;
+      setCaptionText(b, m.caption);
+      b.classList.toggle('disabled', !m.enabled);
+      b.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        if (openMenu && openMenu.w === w && openMenu.index === i) closeMenus();
+        else dropMenu(w, i, true);
+      });
+      b.addEventListener('mouseenter', () => { if (openMenu && openMenu.w === w && openMenu.index !== i) dropMenu(w, i, true); });
+      w.menubar.appendChild(b);
+    });
+  }
+
+  function dropMenu(w, index, click, active) {
+    closeMenus();
+    const m = w.menus[index];
+    if (!m || !m.enabled || modal) return;
+    const title = [...w.menubar.children].find((b) => b.dataset.name === m.name);
+    // Opening a menu is a click on its entry, which may set check marks first.
+    if (click) postUser(`menu ${m.id}`);
+    if (!m.items.length) return;
+    const list = document.createElement('div');
+    list.className = 'dropdown';
+    list.setAttribute('role', 'menu');
+    list.style.fontSize = Math.round(12 * scale) + 'px';
+    const r = title.getBoundingClientRect();
+    const sr = stage().getBoundingClientRect();
+    list.style.left = (r.left - sr.left) + 'px';
+    list.style.top = (r.bottom - sr.top) + 'px';
+    m.items.forEach((item, k) => {
+      if (!item.visible) return;
+      const row = document.createElement('div');
+      if (item.caption === '-') {
+        row.className = 'separator';
+        list.appendChild(row);
+        return;
+      }
+      row.className = 'menuitem';
+      row.dataset.name = item.name;
+      row.dataset.index = k;
+      row.setAttribute('role', item.checked ? 'menuitemcheckbox' : 'menuitem');
+      if (item.checked) row.setAttribute('aria-checked', 'true');
+      const mark = document.createElement('span');
+      mark.className = 'mark';
+      mark.textContent = item.checked ? '\u2713' : '';
+      const text = document.createElement('span');
+      setCaptionText(text, item.caption);
+      row.append(mark, text);
+      row.classList.toggle('disabled', !item.enabled);
+      row.addEventListener('mousedown', (e) => e.preventDefault());
+      row.addEventListener('click', () => chooseItem(item));
+      row.addEventListener('mouseenter', () => setActive(k));
+      list.appendChild(row);
+    });
+    title.classList.add('open');
+    stage().appendChild(list);
+    openMenu = { w, index, el: list, title, active: active ?? -1 };
+    if (active !== undefined && active >= 0) setActive(active);
+  }
+
+  function setActive(k) {
+    if (!openMenu) return;
+    openMenu.active = k;
+    for (const row of openMenu.el.querySelectorAll('.menuitem')) {
+      row.classList.toggle('active', Number(row.dataset.index) === k);
+    }
+  }
+
+  function chooseItem(item) {
+    if (!item.enabled) return;
+    closeMenus();
+    postUser(`menu ${item.id}`);
+  }
+
+  function closeMenus() {
+    if (!openMenu) return;
+    openMenu.el.remove();
+    openMenu.title.classList.remove('open');
+    openMenu = null;
+    menuBarFocus = null;
+  }
+
+  // Alt or F10 alone puts the keyboard on the menu bar (the first title
+  // marked), as on the desktop; the arrows then move along it.
+  let menuBarFocus = null; // { w, index }
+
+  function activeWindow() {
+    let top = null;
+    for (const w of windows.values()) if (w.el.style.display !== 'none') top = w;
+    // The window last appended to the stage is on top.
+    const shown = [...stage().querySelectorAll('.win')].filter((e) => e.style.display !== 'none');
+    const el = shown[shown.length - 1];
+    for (const w of windows.values()) if (w.el === el) return w;
+    return top;
+  }
+
+  function visibleMenuIndexes(w) {
+    return w.menus.map((m, i) => (m.visible ? i : -1)).filter((i) => i >= 0);
+  }
+
+  function menuKey(e) {
+    const w = activeWindow();
+    if (!w || !w.menus.length) return false;
+    const key = e.key;
+    if (openMenu) {
+      const m = openMenu.w.menus[openMenu.index];
+      const rows = m.items.map((it, k) => ({ it, k })).filter((x) => x.it.visible && x.it.caption !== '-');
+      const pos = rows.findIndex((x) => x.k === openMenu.active);
+      if (key === 'Escape') { closeMenus(); return true; }
+      if (key === 'ArrowDown' || key === 'ArrowUp') {
+        if (!rows.length) return true;
+        const step = key === 'ArrowDown' ? 1 : -1;
+        const next = rows[(pos + step + rows.length) % rows.length] || rows[0];
+        setActive(next.k);
+        return true;
+      }
+      if (key === 'ArrowLeft' || key === 'ArrowRight') {
+        const order = visibleMenuIndexes(openMenu.w);
+        const at = order.indexOf(openMenu.index);
+        const next = order[(at + (key === 'ArrowRight' ? 1 : -1) + order.length) % order.length];
+        dropMenu(openMenu.w, next, true, 0);
+        return true;
+      }
+      if (key === 'Enter' || key === ' ') {
+        const row = rows.find((x) => x.k === openMenu.active);
+        if (row) chooseItem(row.it);
+        return true;
+      }
+      if (key.length === 1 && !e.ctrlKey) {
+        const hit = rows.find((x) => accessKeyOf(x.it.caption) === key.toLowerCase());
+        if (hit) chooseItem(hit.it);
+        return true;
+      }
+      return true;
+    }
+    if (e.altKey && key.length === 1) {
+      const i = w.menus.findIndex((m) => m.visible && accessKeyOf(m.caption) === key.toLowerCase());
+      if (i >= 0) { dropMenu(w, i, true, 0); return true; }
+      return false;
+    }
+    if (key === 'F10' || key === 'Alt') {
+      const order = visibleMenuIndexes(w);
+      if (order.length) dropMenu(w, order[0], true, 0);
+      return true;
+    }
+    return false;
+  }
+
+  // Alt + a button's access key clicks it, as on the desktop.
+  function buttonKey(e) {
+    if (!e.altKey || e.key.length !== 1) return false;
+    const w = activeWindow();
+    if (!w) return false;
+    for (const c of w.controls.values()) {
+      if (c.data.kind === 'button' && c.data.usable && c.el.dataset.key === e.key.toLowerCase()) {
+        postUser(`click ${c.data.id}`);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // ------------------------------------------------------------ timers
+  const timers = new Map();
+
+  function startTimer(id, generation, interval) {
+    stopTimer(id);
+    const t = { handle: 0, generation };
+    const start = performance.now();
+    let n = 0;
+    const due = () => {
+      n += 1;
+      // Each tick is due a whole number of intervals after the start, so
+      // late ticks do not add up.
+      const at = start + n * interval;
+      t.handle = setTimeout(() => {
+        tickLate.push({ id, late: performance.now() - at });
+        if (tickLate.length > 4096) tickLate.shift();
+        // A tick that the program has not taken yet is not queued twice.
+        if (!queuedTicks.has(id)) {
+          queuedTicks.add(id);
+          post(`tick ${id} ${generation}`);
+        }
+        due();
+      }, Math.max(0, at - performance.now()));
+    };
+    due();
+    timers.set(id, t);
+  }
+  function stopTimer(id) {
+    const t = timers.get(id);
+    if (t) clearTimeout(t.handle);
+    timers.delete(id);
+  }
+  const tickLate = [];
+
+  // ------------------------------------------------------------ dialogs
+  function openDialog(id, d) {
+    closeMenus();
+    if (!firstDialogAt) firstDialogAt = performance.now();
+    const overlay = document.createElement('div');
+    overlay.className = 'overlay';
+    const box = document.createElement('div');
+    box.className = 'dialog';
+    box.setAttribute('role', d.type === 'message' ? 'alertdialog' : 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    box.style.fontSize = Math.max(11, Math.round(12 * scale)) + 'px';
+    const title = document.createElement('div');
+    title.className = 'titlebar';
+    const titleText = document.createElement('span');
+    titleText.className = 'title';
+    titleText.textContent = d.title;
+    box.setAttribute('aria-label', d.title);
+    const close = document.createElement('button');
+    close.className = 'closebox';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    close.tabIndex = -1;
+    title.append(titleText, close);
+    const body = document.createElement('div');
+    body.className = 'body';
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    box.append(title, body, buttons);
+    overlay.appendChild(box);
+    document.body.appendChild(overlay);
+
+    const answer = (text) => {
+      overlay.remove();
+      modal = null;
+      post(`answer ${id} ${text}`);
+    };
+    const state = { id, overlay, box, escape: null, defaultButton: null, buttons: [] };
+    const addButton = (label, reply, isDefault) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      setCaptionText(b, label);
+      b.dataset.key = accessKeyOf(label) || '';
+      b.addEventListener('click', () => answer(typeof reply === 'function' ? reply() : reply));
+      if (isDefault) { b.classList.add('default'); state.defaultButton = b; }
+      buttons.appendChild(b);
+      state.buttons.push(b);
+      return b;
+    };
+
+    if (d.type === 'message') {
+      if (d.icon !== 'none') {
+        const icon = document.createElement('div');
+        icon.className = 'icon icon-' + d.icon;
+        icon.textContent = { stop: '\u2716', question: '?', exclamation: '!', information: 'i' }[d.icon];
+        body.appendChild(icon);
+      }
+      const text = document.createElement('div');
+      text.className = 'text';
+      text.textContent = d.text;
+      body.appendChild(text);
+      d.buttons.forEach((b, i) => addButton(b.label, b.answer, i === d.defaultButton));
+      state.escape = () => answer(d.escape);
+    } else if (d.type === 'input') {
+      const prompt = document.createElement('div');
+      prompt.className = 'text';
+      prompt.textContent = d.prompt;
+      const input = document.createElement('input');
+      input.type = 'text';
+      input.value = d.defaultText;
+      body.classList.add('column');
+      body.append(prompt, input);
+      addButton('OK', () => 'ok ' + input.value, true);
+      addButton('Cancel', 'cancel', false);
+      state.escape = () => answer('cancel');
+      state.focus = input;
+      input.addEventListener('keydown', (e) => {
+        if (e.key === 'Enter') { e.preventDefault(); answer('ok ' + input.value); }
+      });
+    } else if (d.type === 'open') {
+      buildOpenDialog(d, body, addButton, answer, state);
+    }
+    close.addEventListener('click', () => state.escape());
+    modal = state;
+    const first = state.focus || state.defaultButton || state.buttons[0];
+    if (first) first.focus();
+  }
+
+  function dialogKey(e) {
+    const m = modal;
+    if (!m) return false;
+    if (e.key === 'Escape') { e.preventDefault(); m.escape(); return true; }
+    if (e.key === 'Enter') {
+      const target = document.activeElement && m.buttons.includes(document.activeElement) ? document.activeElement : m.defaultButton;
+      if (document.activeElement && document.activeElement.tagName === 'INPUT') return false;
+      if (target) { e.preventDefault(); target.click(); }
+      return true;
+    }
+    if (e.key === 'Tab') {
+      const focusables = [...m.box.querySelectorAll('input, button:not(.closebox), select, [tabindex="0"]')];
+      if (!focusables.length) return true;
+      e.preventDefault();
+      const at = focusables.indexOf(document.activeElement);
+      const next = focusables[(at + (e.shiftKey ? -1 : 1) + focusables.length) % focusables.length];
+      next.focus();
+      return true;
+    }
+    if (e.key.length === 1 && (e.altKey || document.activeElement?.tagName !== 'INPUT')) {
+      const b = m.buttons.find((x) => x.dataset.key && x.dataset.key === e.key.toLowerCase());
+      if (b) { e.preventDefault(); b.click(); return true; }
+    }
+    return false;
+  }
+
+  // ------------------------------------------------------------ files
+  // Files chosen on this computer: where the program reads them, and how
+  // they go back.
+  const chosen = new Map(); // path in the program's file system -> { name, handle, stamp, download }
+  const kLargest = 32 * 1024 * 1024;
+  const hasPicker = typeof window.showOpenFilePicker === 'function';
+  const downloaded = [];
+
+  function stampOf(path) {
+    try {
+      const st = FS.stat(path);
+      return `${st.mtime.getTime()}:${st.size}`;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function buildOpenDialog(d, body, addButton, answer, state) {
+    body.classList.add('column');
+    const where = document.createElement('div');
+    where.className = 'text';
+    where.textContent = 'Question files kept in this browser:';
+    const list = document.createElement('select');
+    list.size = Math.max(4, Math.min(10, d.files.length + 1));
+    list.className = 'filelist';
+    list.setAttribute('aria-label', 'Question files');
+    const folder = d.folder.replace(/\/+$/, '');
+    for (const name of d.files) {
+      const o = document.createElement('option');
+      o.value = folder + '/' + name;
+      o.textContent = name;
+      list.appendChild(o);
+    }
+    const kept = (() => { try { return FS.readdir(folder + '/My files').filter((n) => n !== '.' && n !== '..'); } catch (e) { return []; } })();
+    for (const name of kept) {
+      const o = document.createElement('option');
+      o.value = folder + '/My files/' + name;
+      o.textContent = 'My files / ' + name;
+      list.appendChild(o);
+    }
+    if (list.options.length) list.selectedIndex = 0;
+    const status = document.createElement('div');
+    status.className = 'status';
+    status.setAttribute('role', 'status');
+    const local = document.createElement('button');
+    local.type = 'button';
+    local.className = 'local';
+    local.textContent = 'A file from this computer\u2026';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.txt,text/plain';
+    input.style.display = 'none';
+    // A teacher's own settings file goes into the program folder in this
+    // browser, where the game reads it at every set-up from then on.
+    const settings = document.createElement('button');
+    settings.type = 'button';
+    settings.className = 'local';
+    settings.textContent = 'My own settings file (wadeway.ini)\u2026';
+    const settingsInput = document.createElement('input');
+    settingsInput.type = 'file';
+    settingsInput.accept = '.ini';
+    settingsInput.style.display = 'none';
+    settings.addEventListener('click', () => settingsInput.click());
+    settingsInput.addEventListener('change', async () => {
+      const file = settingsInput.files && settingsInput.files[0];
+      if (!file) return;
+      if (file.size > 65536) {
+        status.textContent = `${file.name} is far larger than a settings file; the settings are unchanged.`;
+        return;
+      }
+      FS.writeFile(folder + '/wadeway.ini', new Uint8Array(await file.arrayBuffer()));
+      keepProgress();
+      status.textContent = `${file.name} is now the settings file in this browser. The game reads it from the next ` +
+        'game on (Game Play > Another Game).';
+    });
+    body.append(where, list, local, input, settings, settingsInput, status);
+
+    const finish = (path) => {
+      // A file kept in this browser goes back to the computer as a download
+      // at Quit, whichever way it was chosen.
+      if (path.startsWith(folder + '/My files/') && !chosen.has(path)) {
+        chosen.set(path, { name: path.slice(path.lastIndexOf('/') + 1), handle: null, stamp: stampOf(path), download: true });
+      }
+      answer('file ' + path);
+    };
+    const fromFile = async (file, handle) => {
+      // A file far beyond any question file is not copied in: the program
+      // is given a name it cannot read, and says so in its own words.
+      if (file.size > kLargest) {
+        finish(folder + '/My files/.too large/' + file.name);
+        return;
+      }
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      let path;
+      if (handle) {
+        try { FS.mkdir('/chosen'); } catch (e) { /* there already */ }
+        path = '/chosen/' + file.name;
+      } else {
+        try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
+        path = folder + '/My files/' + file.name;
+      }
+      FS.writeFile(path, bytes);
+      chosen.set(path, { name: file.name, handle, stamp: stampOf(path), download: !handle });
+      if (!handle) keepProgress();
+      finish(path);
+    };
+    local.addEventListener('click', async () => {
+      unlockAudio();
+      if (hasPicker) {
+        try {
+          const [handle] = await window.showOpenFilePicker({
+            types: [{ description: 'Q and A files', accept: { 'text/plain': ['.txt'] } }],
+            multiple: false,
+          });
+          // Asked now, while the user's click counts: the game writes the
+          // file back at Quit and at Another Game.
+          let writable = 'denied';
+          try { writable = await handle.requestPermission({ mode: 'readwrite' }); } catch (e) { /* read only */ }
+          const file = await handle.getFile();
+          await fromFile(file, writable === 'granted' ? handle : { readOnly: true, name: file.name });
+        } catch (e) {
+          if (e && e.name === 'AbortError') return;
+          status.textContent = 'The file could not be opened: ' + (e && e.message ? e.message : e);
+        }
+      } else {
+        input.click();
+      }
+    });
+    input.addEventListener('change', () => {
+      if (input.files && input.files[0]) fromFile(input.files[0], null);
+    });
+    list.addEventListener('dblclick', () => { if (list.value) finish(list.value); });
+    list.addEventListener('keydown', (e) => { if (e.key === 'Enter' && list.value) { e.preventDefault(); finish(list.value); } });
+    addButton('Open', () => (list.value ? 'file ' + list.value : 'cancel'), true);
+    addButton('Cancel', 'cancel', false);
+    state.escape = () => answer('cancel');
+    state.focus = list;
+  }
+
+  // What the program folder holds: names, sizes and times of its files.
+  function storageStamp(dir = '/wadeway') {
+    let stamp = '';
+    let names = [];
+    try { names = FS.readdir(dir); } catch (e) { return stamp; }
+    for (const name of names.sort()) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = FS.stat(path);
+      stamp += FS.isDir(st.mode) ? `${path}/\n${storageStamp(path)}` : `${path} ${st.size} ${st.mtime.getTime()}\n`;
+    }
+    return stamp;
+  }
+  let keptStamp = null;
+  // Copies the program folder to the browser's storage, when it has changed
+  // since the last copy. Null when all went well, else the reason.
+  function syncStorage() {
+    const stamp = storageStamp();
+    if (stamp === keptStamp) return Promise.resolve(null);
+    return new Promise((resolve) => {
+      FS.syncfs(false, (err) => {
+        if (!err) keptStamp = stamp;
+        resolve(err ? String(err.message || err.errno || err) : null);
+      });
+    });
+  }
+  let keepTimer = 0;
+  // The program folder goes to the browser's storage soon after it changes,
+  // without holding the game; a failure is said in a bar over the page.
+  function keepProgress() {
+    clearTimeout(keepTimer);
+    keepTimer = setTimeout(async () => {
+      const err = await syncStorage();
+      const bar = document.getElementById('storage-problem');
+      if (err) {
+        bar.textContent = `The game's progress could not be kept in this browser's storage (${err}). ` +
+          'It is kept while this page stays open.';
+        bar.style.display = 'block';
+      } else {
+        bar.style.display = 'none';
+      }
+    }, 200);
+  }
+
+  async function saveFiles(ending) {
+    const problems = [];
+    for (const [path, f] of chosen) {
+      const stamp = stampOf(path);
+      if (stamp === null || stamp === f.stamp) continue;
+      if (f.handle && f.handle.readOnly) {
+        problems.push(`The question file ${f.name} was opened for reading only, so the game's changes were not written back to it.`);
+        f.stamp = stamp;
+        continue;
+      }
+      if (f.handle) {
+        try {
+          // The browser writes to a copy and puts it in place whole when it is closed.
+          const w = await f.handle.createWritable();
+          await w.write(FS.readFile(path));
+          await w.close();
+          f.stamp = stamp;
+        } catch (e) {
+          problems.push(`The question file ${f.name} could not be written back to this computer (${e && e.message ? e.message : e}). The file on this computer is unchanged.`);
+        }
+      }
+    }
+    if (!ending) {
+      keepProgress();
+    } else {
+      clearTimeout(keepTimer);
+      const err = await syncStorage();
+      if (err) problems.push(`The game's progress could not be kept in this browser's storage (${err}).`);
+    }
+    if (ending) {
+      for (const [path, f] of chosen) {
+        if (!f.download) continue;
+        const stamp = stampOf(path);
+        if (stamp === null || stamp === f.stamp) continue;
+        offerDownload(f.name, FS.readFile(path));
+        downloaded.push(f.name);
+        f.stamp = stamp;
+      }
+    }
+    return problems.join('\n\n');
+  }
+
+  function offerDownload(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // ------------------------------------------------------------ sound
+  let audio = null;
+  let decoder = null;
+  const decoded = new Map(); // path -> Promise<AudioBuffer|null>
+  const players = new Map(); // id -> { path, source, token }
+
+  function audioContext() {
+    if (!audio) {
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (Ctx) audio = new Ctx({ latencyHint: 'interactive' });
+    }
+    return audio;
+  }
+  // Sounds are decoded without an output, which costs nothing to make; the
+  // output itself is made at the user's first click or key, since browsers
+  // let a page sound only after the user has done something on it (and making
+  // it may hold the page for a moment on some machines).
+  function decoderContext() {
+    if (!decoder) {
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (Offline) decoder = new Offline(1, 1, 44100);
+    }
+    return decoder;
+  }
+  function unlockAudio() {
+    const ctx = audioContext();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  function decode(path) {
+    if (!decoded.has(path)) {
+      let bytes = null;
+      try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
+      const ctx = decoderContext();
+      decoded.set(path, !bytes || !ctx ? Promise.resolve(null)
+        : ctx.decodeAudioData(bytes.slice().buffer).catch(() => null));
+    }
+    return decoded.get(path);
+  }
+  function stopSource(p) {
+    p.token += 1;
+    if (p.source) {
+      try { p.source.stop(); } catch (e) { /* not started */ }
+      p.source.onended = null;
+      p.source = null;
+    }
+  }
+  const sound = {
+    open(id, path) {
+      const p = players.get(id) || { path: null, source: null, token: 0 };
+      stopSource(p);
+      p.path = path;
+      players.set(id, p);
+      decode(path);
+    },
+    play(id) {
+      const p = players.get(id);
+      if (!p || !p.path) { post(`sound ${id}`); return; }
+      stopSource(p);
+      const token = p.token;
+      const inputAt = lastInputAt;
+      decode(p.path).then((buffer) => {
+        // Before the user's first action the page may not sound: silent, as a player without a device.
+        const ctx = audio;
+        if (p.token !== token) return;
+        if (!buffer || !ctx) { post(`sound ${id}`); return; }
+        const src = ctx.createBufferSource();
+        src.buffer = buffer;
+        src.connect(ctx.destination);
+        src.onended = () => { if (p.source === src) { p.source = null; post(`sound ${id}`); } };
+        src.start(0);
+        p.source = src;
+        // From the user's input to the first sample leaving the browser.
+        soundStarts.push(performance.now() - inputAt + ((ctx.baseLatency || 0) + (ctx.outputLatency || 0)) * 1000);
+      });
+    },
+    stop(id) { const p = players.get(id); if (p) stopSource(p); },
+    close(id) { const p = players.get(id); if (p) { stopSource(p); p.path = null; } },
+  };
+  const soundStarts = [];
+
+  // ------------------------------------------------------------ help
+  let help = null;
+
+  async function showHelp(d) {
+    if (help) { help.el.style.display = 'flex'; return; }
+    const el = document.createElement('div');
+    el.className = 'help';
+    el.setAttribute('role', 'dialog');
+    el.setAttribute('aria-label', 'Help');
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'title';
+    title.textContent = 'Wadeway Help';
+    const close = document.createElement('button');
+    close.className = 'closebox';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    bar.append(title, close);
+    const tools = document.createElement('div');
+    tools.className = 'tools';
+    const back = document.createElement('button'); back.textContent = 'Back';
+    const forward = document.createElement('button'); forward.textContent = 'Forward';
+    const contentsButton = document.createElement('button'); contentsButton.textContent = 'Contents';
+    tools.append(back, forward, contentsButton);
+    const main = document.createElement('div');
+    main.className = 'helpmain';
+    const tree = document.createElement('nav');
+    tree.className = 'contents';
+    const frame = document.createElement('iframe');
+    // No scripts in the help pages; links that leave the help open in a new tab.
+    frame.setAttribute('sandbox', 'allow-same-origin allow-popups allow-popups-to-escape-sandbox');
+    frame.setAttribute('referrerpolicy', 'no-referrer');
+    frame.title = 'Help page';
+    main.append(tree, frame);
+    el.append(bar, tools, main);
+    document.body.appendChild(el);
+    help = { el, frame, first: null };
+    close.addEventListener('click', () => { el.style.display = 'none'; });
+    back.addEventListener('click', () => { try { frame.contentWindow.history.back(); } catch (e) { /* none */ } });
+    forward.addEventListener('click', () => { try { frame.contentWindow.history.forward(); } catch (e) { /* none */ } });
+    contentsButton.addEventListener('click', () => { tree.style.display = tree.style.display === 'none' ? '' : 'none'; });
+    frame.addEventListener('load', () => keepLinksInside(frame));
+
+    const helpRoot = new URL('help/', document.baseURI);
+    // {"title", "defaultTopic", "contents": [{"name", "local", "children"}], "files"}
+    let site = {};
+    try {
+      const r = await fetch(new URL('contents.json', helpRoot));
+      if (r.ok) site = await r.json();
+    } catch (e) { site = {}; }
+    if (site.title) title.textContent = site.title;
+    // The contents name their pages without regard to letter case, as the desktop viewer reads them.
+    const files = new Map((site.files || []).map((f) => [f.toLowerCase(), f]));
+    const pageOf = (local) => {
+      if (!local) return null;
+      const hash = local.indexOf('#');
+      const path = (hash < 0 ? local : local.slice(0, hash)).replace(/^\/+/, '');
+      return (files.get(path.toLowerCase()) || path) + (hash < 0 ? '' : local.slice(hash));
+    };
+    const contents = site.contents || [];
+    const build = (items, into) => {
+      const ul = document.createElement('ul');
+      for (const it of items) {
+        const li = document.createElement('li');
+        const page = pageOf(it.local);
+        if (page) {
+          const a = document.createElement('a');
+          a.href = new URL(page, helpRoot).href;
+          a.textContent = it.name || page;
+          a.addEventListener('click', (e) => { e.preventDefault(); frame.src = a.href; });
+          li.appendChild(a);
+          if (!help.first) help.first = a.href;
+        } else {
+          li.textContent = it.name || '';
+        }
+        if (it.children && it.children.length) build(it.children, li);
+        ul.appendChild(li);
+      }
+      into.appendChild(ul);
+    };
+    if (contents.length) build(contents, tree);
+    const start = site.defaultTopic ? new URL(pageOf(site.defaultTopic), helpRoot).href : help.first;
+    if (start) {
+      frame.src = start;
+    } else {
+      frame.srcdoc = `<p style="font-family: sans-serif">The help file ${d.file} has no pages on this site.</p>`;
+    }
+  }
+
+  // Links inside the help stay in the frame; any other goes to a new tab,
+  // without a way back to this page.
+  function keepLinksInside(frame) {
+    let doc;
+    try { doc = frame.contentDocument; } catch (e) { return; }
+    if (!doc) return;
+    const helpRoot = new URL('help/', document.baseURI).href;
+    for (const a of doc.querySelectorAll('a[href]')) {
+      let url;
+      try { url = new URL(a.getAttribute('href'), doc.baseURI); } catch (e) { continue; }
+      if (url.href.startsWith(helpRoot)) {
+        a.removeAttribute('target');
+      } else if (url.protocol === 'http:' || url.protocol === 'https:' || url.protocol === 'mailto:') {
+        a.setAttribute('target', '_blank');
+        a.setAttribute('rel', 'noopener noreferrer');
+      } else {
+        a.removeAttribute('href');
+      }
+    }
+  }
+
+  // ------------------------------------------------------------ the end
+  let ended = false;
+  let running = false;
+  let boardDrawnAt = 0;
+  let firstWindowAt = 0;
+  let mainStartAt = 0;
+  let firstDialogAt = 0;
+  let lastInputAt = 0;
+
+  function endProgram() {
+    ended = true;
+    running = false;
+    closeMenus();
+    for (const id of [...timers.keys()]) stopTimer(id);
+    for (const p of players.values()) stopSource(p);
+    stage().style.display = 'none';
+    if (help) help.el.remove();
+    const page = document.getElementById('ended');
+    const note = page.querySelector('.downloads');
+    note.textContent = '';
+    if (downloaded.length) {
+      note.textContent = `The game's updated question file${downloaded.length > 1 ? 's' : ''} ` +
+        `${downloaded.join(', ')} ${downloaded.length > 1 ? 'were' : 'was'} offered as a download. ` +
+        'It holds the counters of the questions asked: put it in place of the file you opened ' +
+        '(keep the same name), so that the next game goes on where this one stopped.';
+    }
+    page.style.display = 'flex';
+    document.title = 'Wadeway has ended';
+  }
+
+  window.addEventListener('beforeunload', (e) => {
+    if (running && !ended) {
+      // The browser asks its own question; the text is only a browser's old way of asking for it.
+      e.preventDefault();
+      e.returnValue = 'A game is running.';
+      return e.returnValue;
+    }
+    return undefined;
+  });
+
+  // ------------------------------------------------------------ keys and start
+  document.addEventListener('keydown', (e) => {
+    lastInputAt = performance.now();
+    if (ended) return;
+    unlockAudio();
+    if (dialogKey(e)) return;
+    if (modal) return;
+    if (menuKey(e)) { e.preventDefault(); return; }
+    if (buttonKey(e)) { e.preventDefault(); }
+  }, true);
+  document.addEventListener('mousedown', (e) => {
+    lastInputAt = performance.now();
+    unlockAudio();
+    if (openMenu && !e.target.closest('.dropdown') && !e.target.closest('.menubar')) closeMenus();
+  }, true);
+  // A click counts from the release of the button, as the control reacts to it.
+  document.addEventListener('mouseup', () => { lastInputAt = performance.now(); }, true);
+  window.addEventListener('resize', () => relayout());
+
+  // The site's defaults: fetched while the program itself loads, then put
+  // into the program's file system before it starts.
+  const defaultsFetched = (async () => {
+    const list = await (await fetch('data/files.json')).json();
+    return Promise.all(list.map(async (rel) => {
+      const r = await fetch('data/' + rel.split('/').map(encodeURIComponent).join('/'));
+      if (!r.ok) throw new Error(`data/${rel}: ${r.status}`);
+      return [rel, new Uint8Array(await r.arrayBuffer())];
+    }));
+  })();
+  defaultsFetched.catch(() => {});
+
+  function writeFile(root, rel, bytes, keep) {
+    const parts = rel.split('/');
+    let dir = root;
+    for (const part of parts.slice(0, -1)) {
+      dir += '/' + part;
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    if (keep && FS.analyzePath(root + '/' + rel).exists) return;
+    FS.writeFile(root + '/' + rel, bytes);
+  }
+
+  // The program fills its folder from the defaults with what it lacks; the
+  // page does the copying ahead, file by file at once, which the program's
+  // own copy through its file calls would do far more slowly. A file the
+  // storage holds already is left as it is.
+  async function fetchDefaults(fromStorage) {
+    const files = await defaultsFetched;
+    await fromStorage;
+    for (const [rel, bytes] of files) {
+      writeFile('/defaults', rel, bytes, false);
+      writeFile('/wadeway', rel, bytes, true);
+    }
+  }
+
+  function prepareFiles() {
+    FS.mkdir('/defaults');
+    FS.mkdir('/wadeway');
+    FS.mount(IDBFS, {}, '/wadeway');
+    addRunDependency('wadeway-files');
+    const fromStorage = new Promise((resolve) => FS.syncfs(true, () => resolve()));
+    const keptAtStart = fromStorage.then(() => { keptStamp = storageStamp(); });
+    fetchDefaults(keptAtStart).then(
+      () => { mainStartAt = performance.now(); removeRunDependency('wadeway-files'); },
+      (e) => {
+        document.getElementById('loading').textContent = 'The game could not load its files: ' + e.message;
+      });
+  }
+
+  // After the program has filled the storage, the sounds are decoded ahead,
+  // so that the first stone already sounds at once.
+  function decodeSoundsAhead() {
+    try {
+      const dir = '/wadeway/sound files';
+      for (const name of FS.readdir(dir)) {
+        if (/\.wav$/i.test(name)) decode(dir + '/' + name);
+      }
+    } catch (e) { /* no sounds */ }
+  }
+
+  globalThis.Wadeway = {
+    putWindow, putControls, putMenus, showWindow, removeWindow,
+    waitForEvent() {
+      if (queue.length) return Promise.resolve();
+      return new Promise((resolve) => { wake = resolve; });
+    },
+    yieldTurn() {
+      return new Promise((resolve) => { turnWaiters.push(resolve); channel.port2.postMessage(0); });
+    },
+    takeEvent() {
+      const e = queue.shift();
+      if (e === undefined) return null;
+      if (e.startsWith('tick ')) queuedTicks.delete(Number(e.split(' ')[1]));
+      return e;
+    },
+    startTimer, stopTimer, openDialog, saveFiles, keepProgress, sound, showHelp,
+    setGameRunning(on) {
+      if (on && !running) decodeSoundsAhead();
+      running = on;
+      document.getElementById('loading').style.display = 'none';
+    },
+    endProgram,
+    // For measurements and the end-to-end tests.
+    stats() {
+      const late = tickLate.map((t) => t.late);
+      const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;
+      return {
+        mainStartMs: mainStartAt, firstWindowMs: firstWindowAt, firstDialogMs: firstDialogAt, boardDrawnMs: boardDrawnAt, ticks: late.length, tickLateMeanMs: mean,
+        tickLateWorstMs: late.length ? Math.max(...late) : 0, tickLate: tickLate.slice(), soundStarts: soundStarts.slice(),
+      };
+    },
+  };
+
+  globalThis.Module = {
+    preRun: [prepareFiles],
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+  };
+
+  relayout();
+})();

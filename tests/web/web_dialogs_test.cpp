@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_dialogs.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using platform::MessageButtons;
+using platform::MessageResult;
+using platform::web::messageResultOf;
+
+struct ButtonCase {
+    MessageButtons buttons;
+    std::vector<std::pair<std::string, MessageResult>> offered;  // in order; the first is the default
+    MessageResult onEscape;
+};
+
+const ButtonCase kButtonCases[] = {
+    {MessageButtons::Ok, {{"ok", MessageResult::Ok}}, MessageResult::Ok},
+    {MessageButtons::OkCancel,
+     {{"ok", MessageResult::Ok}, {"cancel", MessageResult::Cancel}},
+     MessageResult::Cancel},
+    {MessageButtons::YesNoCancel,
+     {{"yes", MessageResult::Yes}, {"no", MessageResult::No}, {"cancel", MessageResult::Cancel}},
+     MessageResult::Cancel},
+    {MessageButtons::YesNo, {{"yes", MessageResult::Yes}, {"no", MessageResult::No}}, MessageResult::No},
+    {MessageButtons::RetryCancel,
+     {{"retry", MessageResult::Retry}, {"cancel", MessageResult::Cancel}},
+     MessageResult::Cancel},
+};
+
+TEST(WebMessageBox, OffersTheDesktopsButtonsInOrderWithTheFirstAsDefaultAndTheDesktopsEscape) {
+    for (const ButtonCase& c : kButtonCases) {
+        const std::string json = platform::web::describeMessageBox({"text", "title", c.buttons, {}});
+        std::size_t at = 0;
+        for (const auto& [answer, result] : c.offered) {
+            const std::size_t found = json.find("\"answer\":\"" + answer + "\"", at);
+            ASSERT_NE(found, std::string::npos) << json;
+            at = found;
+            EXPECT_EQ(messageResultOf(c.buttons, answer), result) << answer;
+        }
+        EXPECT_NE(json.find("\"defaultButton\":0"), std::string::npos) << json;
+        EXPECT_EQ(json.find("\"answer\":", at + 1), std::string::npos) << "a button too many: " << json;
+        // Escape, the close box, and a word the box never offered all count as its escape button.
+        EXPECT_EQ(messageResultOf(c.buttons, "escape"), c.onEscape);
+        EXPECT_EQ(messageResultOf(c.buttons, "retryx"), c.onEscape);
+        EXPECT_EQ(messageResultOf(c.buttons, ""), c.onEscape);
+    }
+}
+
+TEST(WebMessageBox, ShowsTheProgramsTextAsPlainTextWithItsLineBreaksAndTheProgramsNameForNoTitle) {
+    const std::string json = platform::web::describeMessageBox(
+        {"Line \"one\"\r\nLine <two>\rthree \\ four", "", MessageButtons::Ok, platform::MessageIcon::Stop});
+    EXPECT_NE(json.find(R"("title":"Wadeway")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("text":"Line \"one\"\nLine <two>\nthree \\ four")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("icon":"stop")"), std::string::npos) << json;
+}
+
+TEST(WebOpenDialog, TakesThePatternsOfTheChosenFilter) {
+    const std::string filter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*|Some|*.a;*.b";
+    EXPECT_EQ(platform::web::filterPatterns(filter, 1), std::vector<std::string>{"*.txt"});
+    EXPECT_EQ(platform::web::filterPatterns(filter, 2), std::vector<std::string>{"*"});
+    EXPECT_EQ(platform::web::filterPatterns(filter, 3), (std::vector<std::string>{"*.a", "*.b"}));
+    // An index outside the list is the first filter, as on the desktop; no filter shows everything.
+    EXPECT_EQ(platform::web::filterPatterns(filter, 9), std::vector<std::string>{"*.txt"});
+    EXPECT_EQ(platform::web::filterPatterns("", 1), std::vector<std::string>{"*"});
+}
+
+TEST(WebOpenDialog, MatchesNamesWithoutRegardToLetterCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Quiz.txt", "*.txt", true}, {"QUIZ.TXT", "*.txt", true},      {"quiz.txt.bak", "*.txt", false},
+        {"quiz", "*.*", true},       {"Quiz1.txt", "Quiz?.txt", true}, {"Quiz12.txt", "Quiz?.txt", false},
+        {".txt", "*.txt", true},     {"txt", "*.txt", false},          {"a.ini", "*", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::web::matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    }
+}
+
+TEST(WebOpenDialog, ListsTheFolderFilesOfTheFilterSortedAndNoFolders) {
+    wadeway_test::TempFolder folder("web-open");
+    for (const char* name : {"b.txt", "A.TXT", "wadeway.ini", "notes.txt.bak"}) {
+        std::ofstream(folder / name) << "x";
+    }
+    std::filesystem::create_directory(folder / "sound files.txt");
+    const auto files = platform::web::filesIn(folder.path(), "Q and A files (*.txt)|*.txt");
+    EXPECT_EQ(files, (std::vector<std::string>{"A.TXT", "b.txt"}));
+    EXPECT_TRUE(platform::web::filesIn(folder / "missing", "*.txt|*.txt").empty());
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Unpacks a compiled help file into plain files for the browser build, with
+// the project's own reader, on the build machine: the browser has no
+// decompressor for it, and so gets the same pages and contents tree ready made.
+//
+// Usage: help_site <Help.chm> <output folder>
+//
+// What it writes in the output folder (the browser's help view reads it):
+//   - every entry of the help file (pages, pictures, style sheets) under its
+//     own path inside the file, e.g. "index.htm", "pictures/board.png";
+//     entries whose path would leave the folder ("..", empty or absolute
+//     parts) are left out and named on standard error;
+//   - contents.json, in UTF-8:
+//       {"title": "<the file's title>",
+//        "defaultTopic": "<path of the first page, no leading slash>",
+//        "contents": [{"name": "<words shown>", "local": "<page path or empty>",
+//                      "children": [ ...the same, nested... ]}, ...],
+//        "files": ["<every path written>", ...]}
+//     A "local" is the table's link as written in the file, any "#part"
+//     included (the desktop viewer matches it letter case ignored; "files"
+//     lets the browser do the same). A heading without a page has an empty
+//     "local".
+// Exit status: 0 written, 1 the help file could not be used (the reason on
+// standard error), 2 wrong arguments.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/help/compiled_help.h"
+#include "platform/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::help::CompiledHelp;
+using platform::help::SitemapEntry;
+
+// JSON string of a text shown to the reader: decoded as the viewer shows it
+// (UTF-8 where valid, Windows-1252 otherwise), so the file is always valid.
+std::string jsonString(std::string_view bytes) {
+    const std::string text = platform::decodeForDisplay(bytes);
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string withoutLeadingSlash(std::string_view name) {
+    while (!name.empty() && name.front() == '/') {
+        name.remove_prefix(1);
+    }
+    return std::string(name);
+}
+
+// The entry's path inside the output folder, or nothing when it would not
+// stay inside it.
+std::optional<fs::path> safeRelativePath(std::string_view name) {
+    const std::string relative = withoutLeadingSlash(name);
+    if (relative.empty()) {
+        return std::nullopt;
+    }
+    fs::path path;
+    std::string_view rest = relative;
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string_view::npos ||
+            part.find('\0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        path /= std::string(part);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return path;
+}
+
+void writeEntries(std::string& json, const std::vector<SitemapEntry>& entries) {
+    json += "[";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SitemapEntry& e = entries[i];
+        json += i == 0 ? "" : ",";
+        json += "{\"name\":" + jsonString(e.name) + ",\"local\":" + jsonString(e.local) + ",\"children\":";
+        writeEntries(json, e.children);
+        json += "}";
+    }
+    json += "]";
+}
+
+bool writeFile(const fs::path& file, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: help_site <Help.chm> <output folder>\n";
+        return 2;
+    }
+    const CompiledHelp help = CompiledHelp::open(argv[1]);
+    if (!help.ok()) {
+        std::cerr << argv[1] << ": " << help.error() << "\n";
+        return 1;
+    }
+    const fs::path out = argv[2];
+    std::vector<std::string> written;
+    for (const std::string& name : help.entryNames()) {
+        const std::optional<fs::path> relative = safeRelativePath(name);
+        if (!relative) {
+            std::cerr << "left out, its path leaves the folder: " << name << "\n";
+            continue;
+        }
+        const std::optional<std::string> bytes = help.read(name);
+        if (!bytes) {
+            std::cerr << "left out, it cannot be unpacked: " << name << "\n";
+            continue;
+        }
+        if (!writeFile(out / *relative, *bytes)) {
+            std::cerr << "cannot write " << (out / *relative).string() << "\n";
+            return 1;
+        }
+        written.push_back(relative->generic_string());
+    }
+    std::string json = "{\"title\":" + jsonString(help.title()) +
+                       ",\"defaultTopic\":" + jsonString(withoutLeadingSlash(help.defaultTopic())) +
+                       ",\"contents\":";
+    writeEntries(json, help.contents());
+    json += ",\"files\":[";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        json += (i == 0 ? "" : ",") + jsonString(written[i]);
+    }
+    json += "]}\n";
+    if (!writeFile(out / "contents.json", json)) {
+        std::cerr << "cannot write " << (out / "contents.json").string() << "\n";
+        return 1;
+    }
+    return 0;
+}
