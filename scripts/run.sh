@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
-program=build/bin/Wadeway
+program=build/bin/wadeway
 if [ "${1:-}" = "quizscribe" ]; then
-  program=build/bin/Quizscribe
+  program=build/bin/quizscribe
   shift
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -23,7 +23,7 @@ cd "$here"
 cmake --build "$build" --target launch_watch launch_anchor Wadeway >/dev/null
 watch=$build/bin/launch_watch
 anchor=$build/bin/launch_anchor
-game=$build/bin/Wadeway
+game=$build/bin/wadeway
 
 scratch=$(mktemp -d)
 xvfb=

@@ -1,7 +1,7 @@
 // Quizscribe: the question-file writer on Qt. Wires the platform, the program
 // folder and the entry window together, then runs the event loop.
 //
-// `Quizscribe --check FILE...` checks question and settings files as the game
+// `quizscribe --check FILE...` checks question and settings files as the game
 // will read them and prints the reports, without a window (and so without a
 // display): the exit status is 1 when any file has a problem, 0 when all are
 // ready.
@@ -14,6 +14,7 @@
 
 #include "game/file_check.h"
 #include "platform/program_folder.h"
+#include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
 #include "writer/form1.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 int checkFiles(int count, char* files[]) {
     if (count == 0) {
-        std::fputs("Usage: Quizscribe --check FILE...\n", stderr);
+        std::fputs("Usage: quizscribe --check FILE...\n", stderr);
         return 2;
     }
     bool problems = false;
@@ -44,6 +45,19 @@ int checkFiles(int count, char* files[]) {
 int main(int argc, char* argv[]) {
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
         return checkFiles(argc - 2, argv + 2);
+    }
+    const platform::qt::ProgramUsage usage{
+        .command = "quizscribe",
+        .version = WADEWAY_VERSION,
+        .synopsis = "\n--check FILE...",
+        .summary =
+            "Quizscribe writes the question files the Wadeway quiz game plays from.\n"
+            "With --check it reads question and settings files as the game will and prints\n"
+            "a report of each, without a window; the exit status is 1 when any file has a problem.",
+    };
+    platform::qt::ProgramOptions options;
+    if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
+        return status;
     }
     QApplication app(argc, argv);
     app.setApplicationName("Quizscribe");

@@ -58,10 +58,11 @@ dpkg-deb --contents "$deb" | sed -E 's|^([^ ]+ +){5}\./|/|' >"$work/contents"
 expect() {
   grep -Fxq -- "$1" "$work/contents" || fail "package lacks $1"
 }
-expect /usr/bin/Wadeway
-expect /usr/bin/Quizscribe
+expect /usr/bin/wadeway
+expect /usr/bin/quizscribe
+expect /usr/bin/orbkey-designer
 expect "/usr/$libdir/libOrbkey.so"
-expect /usr/bin/wadeway-components.manifest
+expect "/usr/$libdir/wadeway-components.manifest"
 expect /usr/share/applications/wadeway.desktop
 expect /usr/share/applications/quizscribe.desktop
 expect /usr/share/doc/wadeway/copyright
@@ -85,13 +86,13 @@ outside=$(grep -v -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/lib/' -e '^/usr/share/'
 # programs, and each icon is drawn at the size its folder says.
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
-for program in Wadeway Quizscribe; do
+for program in wadeway quizscribe orbkey-designer; do
   [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 while IFS=$'\t' read -r class progid library; do
   case "$class" in '' | '#'*) continue ;; esac
-  [ -f "$root/usr/bin/$library" ] || fail "manifest sends $progid to $library, which is not in the package"
-done <"$root/usr/bin/wadeway-components.manifest"
+  [ -f "$root/usr/$libdir/$library" ] || fail "manifest sends $progid to $library, which is not in the package"
+done <"$root/usr/$libdir/wadeway-components.manifest"
 for entry in "$root"/usr/share/applications/*.desktop; do
   if ! desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || grep -Eq 'error|warning' "$work/validate.log"; then
     fail "$(basename "$entry") is not valid: $(cat "$work/validate.log")"
