@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(
+    const platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
-                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR)));
+    for (const std::string& note : folder.settle()) {
+        std::fprintf(stderr, "%s: %s\n", "wadeway", note.c_str());
+    }
     platform::qt::QtPlatform qtPlatform(folder);
     platform::ClockRandom random;
     platform::com::ComponentRuntime runtime;

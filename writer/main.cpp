@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "game/file_check.h"
@@ -65,10 +66,12 @@ int main(int argc, char* argv[]) {
     // task bar and window list.
     app.setDesktopFileName("quizscribe");
     app.setWindowIcon(QIcon::fromTheme("quizscribe"));
-    platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(
+    const platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
-                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR)));
+    for (const std::string& note : folder.settle()) {
+        std::fprintf(stderr, "%s: %s\n", "quizscribe", note.c_str());
+    }
     platform::qt::QtPlatform qtPlatform(folder);
     quizscribe::Form1 form1(qtPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
     qtPlatform.show(form1);
