@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game; with the argument
+# Installs what running needs, builds, and starts the game; with the argument
 # "quizscribe", starts the question-file writer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake --preset default
-cmake --build --preset default -j "$(nproc)"
 program=build/bin/wadeway
 if [ "${1:-}" = "quizscribe" ]; then
   program=build/bin/quizscribe
   shift
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: start it from a desktop session (or under xvfb-run)." >&2
+# The desktop programs need a desktop to show their windows in: say so before
+# anything is installed or built. (What runs in a browser needs none here.)
+if [ "${1:-}" != web ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+  echo "Run this from a terminal inside an X11 or Wayland desktop session, or under a virtual one:" >&2
+  echo "  xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh ${*:-}" >&2
   exit 1
 fi
+scripts/deps.sh run
+cmake --preset default
+cmake --build --preset default -j "$(nproc)"
 exec "$program" "$@"

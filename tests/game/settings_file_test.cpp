@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"
 #include "tests/support/fed_fifo.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -92,14 +93,7 @@ std::vector<std::string> withItem(int number, std::string text) {
 
 class SettingsFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("wadeway-settings-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { folder = temp.path(); }
 
     fs::path writeFile(const std::string& bytes) {
         const fs::path p = folder / "wadeway.ini";
@@ -122,6 +116,7 @@ class SettingsFileTest : public ::testing::Test {
         return wadeway::readSettingsFile(writeFile(bytes), target, platform);
     }
 
+    wadeway_test::TempFolder temp{"wadeway-settings"};
     fs::path folder;
     platform::headless::HeadlessPlatform platform;
     RecordingTarget target;
