@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Programs run from their build folder take the installed defaults from the
 # source tree's data/ folder. A package build switches that off, so that no
 # path of the build machine is compiled into the installed programs.

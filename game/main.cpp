@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game program: wires the game's windows to the Qt platform.
 #include <QApplication>
 #include <QAudioDevice>

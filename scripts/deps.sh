@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that a purpose needs and the machine lacks:
 #   scripts/deps.sh run       build the programs and run them
 #   scripts/deps.sh test      build everything and run every test (the package test too)

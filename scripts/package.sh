@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with dpkg-buildpackage (hardened by dpkg-buildflags,
 # time stamps from debian/changelog) from the tracked files of this tree as
 # they are now, in a folder of its own:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what running needs, builds, and starts the game; with the argument
 # "quizscribe", starts the question-file writer instead.
 set -euo pipefail

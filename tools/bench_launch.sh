@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to the first window mapped, for the game and, in the same run and
 # interleaved with it, for a one-label Qt Widgets program (the anchor): the
 # machine may be shared, so the ratio is the figure that counts.

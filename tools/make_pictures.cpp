@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash window's three pictures and writes them as JPEG files:
 // banner.jpg (750 x 53), board.jpg (566 x 647) and logo.jpg (302 x 105); and
 // the game's, the writer's and the designer's icons in the hicolor theme's layout, as SVG and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small visual designer for forms of round buttons: the stones are made by
 // class id through the component run time, a click selects one (Ctrl+click
 // adds it to the selection or takes it out), Properties (F4, or a double

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quizscribe: the question-file writer on Qt. Wires the platform, the program
 // folder and the entry window together, then runs the event loop.
 //

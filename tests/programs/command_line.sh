@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs' command lines, run as a user would from a terminal with no
 # display at all: --help and --version answer without a window, an unknown
 # option is refused with the usage, and a program that needs a window says in
