@@ -18,7 +18,8 @@ if [ ! -x "$chroot_dir/usr/bin/apt-get" ]; then
 fi
 in_chroot() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 mount -t proc proc "$chroot_dir/proc"
-trap 'umount "$chroot_dir/proc"' EXIT
+mount -t devpts devpts "$chroot_dir/dev/pts"
+trap 'umount "$chroot_dir/dev/pts" "$chroot_dir/proc"' EXIT
 cp "$deb" "$chroot_dir/tmp/"
 in_chroot apt-get update -qq
 in_chroot apt-get install -y -qq "/tmp/$(basename "$deb")" >/dev/null
@@ -37,7 +38,8 @@ files=$(in_chroot dpkg -L wadeway | grep -v '/$' || true)
 in_chroot apt-get purge -y -qq wadeway >/dev/null
 left=()
 while IFS= read -r file; do
-  [ -z "$file" ] || [ ! -e "$chroot_dir$file" ] || left+=("$file")
+  # Folders the package shares with others stay; its own files must go.
+  [ -z "$file" ] || [ -d "$chroot_dir$file" ] || [ ! -e "$chroot_dir$file" ] || left+=("$file")
 done <<<"$files"
 if [ ${#left[@]} -ne 0 ] || [ -e "$chroot_dir/usr/share/wadeway" ] || [ -e "$chroot_dir/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wadeway" ]; then
   echo "FAIL: the purge left ${left[*]:-folders of the package}" >&2
