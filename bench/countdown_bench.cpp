@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown's pace on the Qt event loop: the main window, shown with its
 // stones, runs one question's 15 seconds; each Timer1 tick is stamped against
 // a steady clock before the game's own tick handler runs.

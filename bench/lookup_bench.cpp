@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stone click's lookup of the last key in a 32,767-line file, on Qt's own
 // event loop (offscreen, a window up) beside the same scan on the headless
 // loop, the anchor. Each run also reports how many rounds of events the scan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the question file takes at its largest: a load of 32,767 lines
 // (beside a plain getline loop into a vector of strings over the same file,
 // as the anchor to compare it with), the slowest lookup in it (the last key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a quizmaster waits at the largest question file: the whole set-up
 // (settings, both passes over the file, shuffle, labels) and a stone click
 // that looks up the file's last key, on the headless loop and on Qt's.

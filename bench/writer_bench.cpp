@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's save at the size limit of its list: 32,767 entries written to
 // a new file, and an insert of a 32,767-line question file, each driven
 // through the entry window on the headless platform with real files.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings for every target of ours; errors where WADEWAY_WERROR is on (CI).
 add_library(wadeway_warnings INTERFACE)
 target_compile_options(wadeway_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual

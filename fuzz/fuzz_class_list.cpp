@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the component manifest and the user's registry
 // (the input is cut in two at its first NUL byte) and looks classes up in
 // them through the run time, by class id and by programmatic id. No library

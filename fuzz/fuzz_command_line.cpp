@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits arbitrary bytes as the command line of a program to start, into its
 // arguments and into the file argument a text editor takes. Checks that a
 // line without quotes splits at its blanks and tabs and nowhere else, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the spreadsheet import as a CSV file's contents:
 // the encoding and separator guesses, the record reader and the row checks.
 // Every entry it takes must be one a question file can hold, and writing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a saved form and restores a round button from the
 // property bag of each control in it, as the designer opens a form: the form
 // file reader, the run time's property bag and the control's own read of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the help file reader as a whole compiled help
 // file: the archive's directory, the system entry with the default page and
 // title, the table of contents, and the unpacking of every entry. The same

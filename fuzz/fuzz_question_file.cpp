@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Treats arbitrary bytes as the lines of a question file, split in memory,
 // and plays lookups and resets on them. The file-level target
 // (fuzz_question_load) goes through the real reader; this one reaches the

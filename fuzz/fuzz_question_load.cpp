@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads arbitrary bytes as a question file through the game's own load (the
 // streaming reader with its line limit), then plays the set-up's label pass,
 // lookups and resets on what was loaded. Checks that the streaming reader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings reader as the file's contents: the
 // item reader, the numbers, the colour words and the item-by-item application.
 // The file-level target (fuzz_settings_read) goes through the real reader.

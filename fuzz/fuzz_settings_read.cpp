@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the settings file through the game's own read: the
 // streaming reader that counts items as it goes and refuses the file at its
 // 26th, the item-by-item application and the messages. Checks that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the file-level fuzz targets share: a scratch folder that lives as
 // long as the fuzzer, files written into it, and a check that stops the run
 // where libFuzzer reports it.

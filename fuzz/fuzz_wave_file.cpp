@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes arbitrary bytes as a sound file, as a wave player opens one, and
 // converts the samples to the layouts the sound device takes. Checks that a
 // decoded wave holds exactly its frames of samples and that a conversion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inserts arbitrary bytes as an existing question file into the writer's
 // list, through the writer's own Save button on the headless platform: the
 // streaming read with its line limit, the entries of the file, the list-full

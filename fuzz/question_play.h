@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play the question-file targets run on a loaded store: the set-up's
 // first pass that collects the labels, lookups on a few of them and on keys
 // no stone carries, resets between rounds, and a reload that may strike in

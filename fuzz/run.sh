@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of the "fuzz" preset on its seed corpus, two at a
 # time, and prints runs, speed, coverage and crashes per target.
 #   fuzz/run.sh [runs] [seconds per target] [target...]

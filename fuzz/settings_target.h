@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings target for the fuzz targets: it takes every value the reader
 // hands out and checks that each lies in the range its control accepts.
 #pragma once

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game program: wires the game's windows to the Qt platform.
 #include <QApplication>
+#include <QAudioDevice>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMediaDevices>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,11 +18,32 @@
 #include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
 #include "platform/program_folder.h"
+#include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/twips.h"
 
 int main(int argc, char** argv) {
+    const platform::qt::ProgramUsage usage{
+        .command = "wadeway",
+        .version = WADEWAY_VERSION,
+        .synopsis = "",
+        .summary =
+            "Wadeway, a classroom quiz game for two teams: the quizmaster runs it on one PC\n"
+            "while the class plays on the projected board of 23 round stones.",
+    };
+    platform::qt::ProgramOptions options;
+    if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
+        return status;
+    }
     QApplication app(argc, argv);
+    // The game plays on without sound, as it does with sounds switched off;
+    // the quizmaster is told once why nothing is heard.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        std::fputs(
+            "wadeway: no sound output device was found (is a PulseAudio or PipeWire sound server "
+            "running?); the game plays without sound\n",
+            stderr);
+    }
     app.setApplicationName("Wadeway");
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.
@@ -36,10 +61,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(
+    const platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
-                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR)));
+    for (const std::string& note : folder.settle()) {
+        std::fprintf(stderr, "%s: %s\n", "wadeway", note.c_str());
+    }
     platform::qt::QtPlatform qtPlatform(folder);
     platform::ClockRandom random;
     platform::com::ComponentRuntime runtime;

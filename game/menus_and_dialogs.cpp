@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands that belong to no play, the Quit button, and the close box.
 #include <cmath>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up a game, and the stone click that starts each play.
 #include <algorithm>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the settings file: its variables and controls as
 // what the file sets.
 #include "game/settings_file.h"

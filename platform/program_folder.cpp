@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/program_folder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -56,18 +59,139 @@ std::string matchComponent(const fs::path& folder, const std::string& name) {
     return best.empty() ? name : best;
 }
 
-}  // namespace
+// The path given to a fixed program path's components below a base folder,
+// each spelled as it exists there.
+fs::path locate(const fs::path& base, const std::vector<std::string>& parts) {
+    fs::path result = base;
+    for (const std::string& part : parts) {
+        result /= matchComponent(result, part);
+    }
+    return result;
+}
 
-ProgramFolder::ProgramFolder(fs::path root) : root_(std::move(root)) {}
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
 
-fs::path ProgramFolder::defaultRoot() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return fs::path(xdg) / "wadeway";
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) {
+        return false;
+    }
+    std::ifstream left(a, std::ios::binary);
+    std::ifstream right(b, std::ios::binary);
+    return left && right &&
+           std::equal(std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(right), std::istreambuf_iterator<char>());
+}
+
+// $NAME when it holds an absolute path (the XDG rule: a relative one is
+// ignored), else the fallback below the home folder.
+fs::path xdgFolder(const char* name, const fs::path& fallbackBelowHome) {
+    if (const char* value = std::getenv(name); value != nullptr && *value == '/') {
+        return fs::path(value);
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return fs::path(home) / ".local" / "share" / "wadeway";
+        return fs::path(home) / fallbackBelowHome;
     }
-    return fs::temp_directory_path() / "wadeway";
+    return fs::temp_directory_path() / fallbackBelowHome;
+}
+
+// The value of one line `XDG_DOCUMENTS_DIR="$HOME/Documents"` of
+// user-dirs.dirs: "$HOME" or "$HOME/..." or an absolute path, in double
+// quotes; anything else is not for us to read.
+std::string userDirValue(const std::string& line, const std::string& key, const fs::path& home) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.compare(at, key.size(), key) != 0) {
+        return {};
+    }
+    at += key.size();
+    if (line.compare(at, 2, "=\"") != 0) {
+        return {};
+    }
+    const std::size_t close = line.find('"', at + 2);
+    if (close == std::string::npos) {
+        return {};
+    }
+    const std::string value = line.substr(at + 2, close - at - 2);
+    if (value == "$HOME") {
+        return home.string();
+    }
+    if (value.rfind("$HOME/", 0) == 0) {
+        return (home / value.substr(6)).string();
+    }
+    return !value.empty() && value.front() == '/' ? value : std::string{};
+}
+
+// Moves a file, across file systems too; the source goes only once the
+// copy is whole.
+bool moveFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(from, to, ec);
+    if (!ec) {
+        return true;
+    }
+    ec.clear();
+    if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
+        fs::remove(to, ec);
+        return false;
+    }
+    fs::remove(from, ec);
+    return true;
+}
+
+// The question files at the top of a folder (every file but the settings).
+std::vector<fs::path> topLevelQuestionFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && lower(it->path().filename().string()) != "wadeway.ini" &&
+            it->path().filename() != "CMakeLists.txt") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(fs::path root) : places_{root, root, root, root} {}
+
+ProgramFolder::ProgramFolder(Places places) : places_(std::move(places)) {}
+
+ProgramFolder::Places ProgramFolder::userPlaces(const fs::path& installed) {
+    return Places{xdgFolder("XDG_CONFIG_HOME", ".config") / "wadeway", defaultRoot(), installed,
+                  documentsFolder() / "Wadeway"};
+}
+
+fs::path ProgramFolder::defaultRoot() {
+    return xdgFolder("XDG_DATA_HOME", fs::path(".local") / "share") / "wadeway";
+}
+
+fs::path ProgramFolder::documentsFolder() {
+    const char* homeValue = std::getenv("HOME");
+    const fs::path home =
+        homeValue != nullptr && *homeValue != '\0' ? fs::path(homeValue) : fs::temp_directory_path();
+    // As xdg-user-dir reads it: the user's user-dirs.dirs first, then the
+    // variable itself.
+    std::ifstream dirs(xdgFolder("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+    std::string found;
+    for (std::string line; std::getline(dirs, line);) {
+        if (std::string value = userDirValue(line, "XDG_DOCUMENTS_DIR", home); !value.empty()) {
+            found = value;
+        }
+    }
+    if (!found.empty()) {
+        return fs::path(found);
+    }
+    if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"); value != nullptr && *value == '/') {
+        return fs::path(value);
+    }
+    return home / "Documents";
 }
 
 fs::path ProgramFolder::resolve(const std::string& path) const {
@@ -79,15 +203,30 @@ fs::path ProgramFolder::resolve(const std::string& path) const {
         lower(parts[2]) != "wadeway") {
         return fs::path(path);
     }
-    fs::path result = root_;
+    std::vector<std::string> rest;
     for (std::size_t i = 3; i < parts.size(); ++i) {
-        if (parts[i] == "." || parts[i] == "..") {
-            // The fixed paths never climb; one that tries stays inside the folder.
-            continue;
+        // The fixed paths never climb; one that tries stays inside the folder.
+        if (parts[i] != "." && parts[i] != "..") {
+            rest.push_back(parts[i]);
         }
-        result /= matchComponent(result, parts[i]);
     }
-    return result;
+    if (rest.empty()) {
+        return places_.questions;
+    }
+    if (rest.size() == 1) {
+        // The settings file or a question file; one that only the earlier
+        // layout's folder holds is used from there.
+        const fs::path& home = lower(rest.front()) == "wadeway.ini" ? places_.settings : places_.questions;
+        const fs::path here = locate(home, rest);
+        const fs::path earlier = locate(places_.userData, rest);
+        return !isFile(here) && isFile(earlier) ? earlier : here;
+    }
+    // Sounds and help: the user's own file of that name, else the installed one.
+    const fs::path own = locate(places_.userData, rest);
+    if (isFile(own) || places_.installed.empty()) {
+        return own;
+    }
+    return locate(places_.installed, rest);
 }
 
 fs::path ProgramFolder::findDefaults(const fs::path& programDir, const fs::path& sourceData,
@@ -101,32 +240,62 @@ fs::path ProgramFolder::findDefaults(const fs::path& programDir, const fs::path&
     return configuredData;
 }
 
-std::vector<fs::path> ProgramFolder::fillFrom(const fs::path& defaults) const {
-    std::vector<fs::path> copied;
+std::vector<std::string> ProgramFolder::settle() const {
+    std::vector<std::string> notes;
     std::error_code ec;
-    if (!fs::is_directory(defaults, ec)) {
-        return copied;
-    }
-    for (fs::recursive_directory_iterator it(defaults, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) {
-            continue;
+    const fs::path settings = places_.settings / "wadeway.ini";
+    if (places_.settings != places_.userData && !isFile(settings)) {
+        const fs::path earlier = locate(places_.userData, {"wadeway.ini"});
+        if (isFile(earlier) && moveFile(earlier, settings)) {
+            notes.push_back("The settings file " + earlier.string() + " has moved to " + settings.string() +
+                            ".");
+            // The earlier layout copied every sound and help file into the
+            // user's folder; a copy the user never changed would hide the
+            // files of every later version, so it goes.
+            for (const fs::path& sub : {fs::path("sound files"), fs::path("help files")}) {
+                const fs::path own = locate(places_.userData, {sub.string()});
+                const fs::path installed = locate(places_.installed, {sub.string()});
+                for (fs::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec)) {
+                    const fs::path twin = installed / it->path().filename();
+                    if (isFile(it->path()) && isFile(twin) && sameBytes(it->path(), twin)) {
+                        std::error_code removeEc;
+                        fs::remove(it->path(), removeEc);
+                    }
+                }
+                ec.clear();
+            }
         }
-        const fs::path relative = fs::relative(it->path(), defaults, ec);
-        if (ec || relative.filename() == "CMakeLists.txt") {
+    }
+    if (!isFile(settings)) {
+        const fs::path earlier = locate(places_.userData, {"wadeway.ini"});
+        const fs::path templateFile = locate(places_.installed, {"wadeway.ini"});
+        if (!isFile(earlier) && isFile(templateFile)) {
+            fs::create_directories(places_.settings, ec);
+            fs::copy_file(templateFile, settings, fs::copy_options::skip_existing, ec);
             ec.clear();
-            continue;
         }
-        const fs::path target = root_ / relative;
-        if (fs::exists(target, ec)) {
-            continue;
-        }
-        fs::create_directories(target.parent_path(), ec);
-        if (!ec && fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec) && !ec) {
-            copied.push_back(relative);
-        }
-        ec.clear();
     }
-    return copied;
+    if (places_.questions != places_.userData && !fs::exists(places_.questions, ec)) {
+        ec.clear();
+        if (fs::create_directories(places_.questions, ec) && !ec) {
+            // The teacher's own files of the earlier layout first, with the
+            // progress they hold; then the samples that are not there yet.
+            const std::vector<fs::path> earlier = topLevelQuestionFiles(places_.userData);
+            for (const fs::path& file : earlier) {
+                fs::copy_file(file, places_.questions / file.filename(), fs::copy_options::skip_existing, ec);
+                ec.clear();
+            }
+            if (!earlier.empty()) {
+                notes.push_back("The question files of " + places_.userData.string() + " are copied to " +
+                                places_.questions.string() + "; the originals stay where they were.");
+            }
+            for (const fs::path& file : topLevelQuestionFiles(places_.installed)) {
+                fs::copy_file(file, places_.questions / file.filename(), fs::copy_options::skip_existing, ec);
+                ec.clear();
+            }
+        }
+    }
+    return notes;
 }
 
 }  // namespace platform

@@ -1,37 +1,63 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run, test and
-# package the suite. As root it runs apt-get; as a normal user it runs it
-# through sudo where sudo exists, and otherwise prints the apt-get line to run
-# as root and stops.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that a purpose needs and the machine lacks:
+#   scripts/deps.sh run       build the programs and run them
+#   scripts/deps.sh test      build everything and run every test (the package and browser tests too)
+#   scripts/deps.sh web       build the game's web site and serve it (scripts/run.sh web)
+#   scripts/deps.sh package   build the Debian package
+#   scripts/deps.sh bench     the benchmarks
+#   scripts/deps.sh fuzz      the libFuzzer targets
+#   scripts/deps.sh assets    remaking the sounds (tools/make_sounds.sh)
+#   scripts/deps.sh all       all of the above
+# Several purposes may be named. As root it runs apt-get; as a normal user it
+# runs it through sudo where sudo exists, and otherwise prints the apt-get
+# line to run as root and stops.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
+# Building the programs, and what they need to show their windows in the
+# faces they were laid out for.
+build=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libgl-dev
   libsndfile1-dev libmspack-dev libicu-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth x11-utils sox
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
-  dpkg-dev file desktop-file-utils
-  emscripten chromium
 )
-# The browser build's tests run under node and drive chromium from node with
-# packages from npm. A node that is already here (some machines carry a
-# repack that conflicts with Debian's npm package) is used as it is.
-if ! command -v node >/dev/null 2>&1; then
-  packages+=(nodejs)
-fi
-if ! command -v npm >/dev/null 2>&1; then
-  packages+=(npm)
-fi
-# Serving the game's web site to try it (scripts/run.sh web).
-if [ "${1:-}" = "web" ]; then
-  packages+=(python3)
-fi
+# Making and checking the Debian package.
+package=(dpkg-dev debhelper git file desktop-file-utils lintian appstream)
+# The browser build: Debian's emscripten, and chromium for its tests. A node
+# that is already here (some machines carry a repack that conflicts with
+# Debian's npm package) is used as it is.
+web=(emscripten)
+command -v node >/dev/null 2>&1 || web+=(nodejs)
+browser_tests=(chromium)
+command -v npm >/dev/null 2>&1 || browser_tests+=(npm)
+declare -A wanted=(
+  [run]="${build[*]}"
+  [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]}"
+  [web]="${build[*]} ${web[*]} python3"
+  [package]="${build[*]} ${package[*]}"
+  [bench]="${build[*]} libbenchmark-dev pulseaudio-utils xvfb xauth x11-utils"
+  [assets]="${build[*]} sox"
+  [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config libmspack-dev libicu-dev libsndfile1-dev"
+)
+
+purposes=("$@")
+[ ${#purposes[@]} -gt 0 ] || purposes=(run)
+packages=()
+for purpose in "${purposes[@]}"; do
+  if [ "$purpose" = all ]; then
+    for p in "${wanted[@]}"; do read -ra list <<<"$p"; packages+=("${list[@]}"); done
+  elif [ -n "${wanted[$purpose]:-}" ]; then
+    read -ra list <<<"${wanted[$purpose]}"
+    packages+=("${list[@]}")
+  else
+    echo "scripts/deps.sh: unknown purpose '$purpose' (run, test, web, package, bench, fuzz, assets, all)" >&2
+    exit 2
+  fi
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

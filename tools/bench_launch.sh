@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to the first window mapped, for the game and, in the same run and
 # interleaved with it, for a one-label Qt Widgets program (the anchor): the
 # machine may be shared, so the ratio is the figure that counts.
@@ -23,7 +24,7 @@ cd "$here"
 cmake --build "$build" --target launch_watch launch_anchor Wadeway >/dev/null
 watch=$build/bin/launch_watch
 anchor=$build/bin/launch_anchor
-game=$build/bin/Wadeway
+game=$build/bin/wadeway
 
 scratch=$(mktemp -d)
 xvfb=

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Widgets program with a window: one label. Launch figures of
 // the game are read beside this one's, measured in the same run.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints how long it took, in milliseconds, until its
 // first window was mapped on the X display, waiting on the display's own
 // events rather than polling it. Gives up after a time limit, and at once if

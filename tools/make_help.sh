@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the game's help from the HTML pages in tools/help/ into
 # "data/help files/Help.chm" (or into the file given as the first argument).
 # Run it by hand after editing a page, and commit the result: the game only

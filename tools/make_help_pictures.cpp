@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the help file's two pictures from the game's own main window, dressed
 // as a game in progress: pictures/board.png (the whole window) and
 // pictures/controls.png (the quizmaster's panels with the answer shown),

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash window's three pictures and writes them as JPEG files:
 // banner.jpg (750 x 53), board.jpg (566 x 647) and logo.jpg (302 x 105); and
-// the game's and the writer's icons in the hicolor theme's layout, as SVG and
+// the game's, the writer's and the designer's icons in the hicolor theme's layout, as SVG and
 // as PNGs at the usual sizes.
 // Usage: make_pictures [pictures folder [icons folder]]; by default
 // game/pictures and desktop/icons in the source tree.
@@ -389,6 +390,32 @@ Drawing writerIcon() {
     return d;
 }
 
+// The designer: a stone selected on a design form's dotted grid, with the
+// eight handles of the selection around it.
+Drawing designerIcon() {
+    Drawing d;
+    d.push_back({roundedRect(QRectF(16, 16, 224, 224), 20), QBrush(QColor(0xEC, 0xEC, 0xEC)),
+                 QPen(QColor(0x6A, 0x6A, 0x70), 5)});
+    QPen dot(QColor(0x80, 0x80, 0x88), 5);
+    dot.setCapStyle(Qt::RoundCap);
+    for (double x = 44; x < 230; x += 28) {
+        for (double y = 44; y < 230; y += 28) {
+            d.push_back({line(QPointF(x, y), QPointF(x, y)), Qt::NoBrush, dot});
+        }
+    }
+    d.push_back(stone({128, 128}, 64, kCyanStone, QColor(0x00, 0x30, 0x38)));
+    const QBrush handle(QColor(0x1A, 0x5F, 0xD0));
+    const QPen handleEdge(QColor(0xFF, 0xFF, 0xFF), 2);
+    for (double x : {56.0, 128.0, 200.0}) {
+        for (double y : {56.0, 128.0, 200.0}) {
+            if (x != 128.0 || y != 128.0) {
+                d.push_back({roundedRect(QRectF(x - 10, y - 10, 20, 20), 3), handle, handleEdge});
+            }
+        }
+    }
+    return d;
+}
+
 QImage iconImage(const Drawing& drawing, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -600,6 +627,7 @@ int main(int argc, char** argv) {
                     save(board(), pictures, QStringLiteral("board.jpg")) &&
                     save(logo(), pictures, QStringLiteral("logo.jpg")) &&
                     saveIcon(gameIcon(), icons, QStringLiteral("wadeway")) &&
-                    saveIcon(writerIcon(), icons, QStringLiteral("quizscribe"));
+                    saveIcon(writerIcon(), icons, QStringLiteral("quizscribe")) &&
+                    saveIcon(designerIcon(), icons, QStringLiteral("orbkey-designer"));
     return ok ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the game's eleven sound effects into "data/sound files/" (or into the
 # folder given as the first argument): mono, 22050 Hz, 16-bit PCM, a few
 # seconds each. Everything is synthesised with sox (and awk for one pitch

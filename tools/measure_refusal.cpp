@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures what refusing a huge wrong file costs each of the three readers:
 // the game's question-file load, the settings read and the writer's Insert.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows a few round buttons, each created by class id through the component
 // run time as the game creates its stones, and prints every event they raise.
 

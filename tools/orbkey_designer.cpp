@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small visual designer for forms of round buttons: the stones are made by
 // class id through the component run time, a click selects one (Ctrl+click
 // adds it to the selection or takes it out), Properties (F4, or a double
@@ -21,6 +22,7 @@
 #include "platform/component/design_form.h"
 #include "platform/component/property_sheet.h"
 #include "platform/qt/control_site_widget.h"
+#include "platform/qt/program_options.h"
 #include "platform/qt/property_sheet_dialog.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
@@ -241,15 +243,27 @@ class Designer final : public QMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform::qt::ProgramUsage usage{
+        .command = "orbkey-designer",
+        .version = WADEWAY_VERSION,
+        .synopsis = "[FORM]",
+        .summary =
+            "A designer for forms of round buttons: select stones, edit them in their property\n"
+            "sheet, save and open the form (FORM, a form file saved before).",
+        .maxOperands = 1,
+    };
+    platform::qt::ProgramOptions options;
+    if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
+        return status;
+    }
     QApplication app(argc, argv);
     platform::qt::installFontSubstitutions();
     platform::com::ComponentRuntime runtime;
     int result = 0;
     {
         Designer designer(runtime);
-        const QStringList args = QApplication::arguments();
-        if (args.size() > 1) {
-            designer.open(args.at(1));
+        if (!options.operands.empty()) {
+            designer.open(QString::fromLocal8Bit(options.operands.front().c_str()));
         } else {
             designer.newForm();
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process that keeps saving a question file, at random moments, and
 // checks after each kill that the file is whole (the old or the new
 // contents, nothing in between) and what the saves left beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a compiled help file in the game's help viewer, as the game's Help
 // command does: for looking at the pages after tools/make_help.sh.
 // Usage: show_help [file]; by default the help file in the source tree.

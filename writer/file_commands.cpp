@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the writer's File menu: checking a question or settings
 // file as the game will read it, and trading entries with a spreadsheet.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "writer/form1.h"
 
 #include <stdexcept>
@@ -216,6 +217,8 @@ Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder
     setCaption("Wadeway Q&A File Generator");
     setDesignRect({0, 0, 10860, 5865});
     CommonDialog1.defaultExt = "txt";
+    // Save's dialogs open where the question files are kept.
+    CommonDialog1.initialDir = "c:\\program files\\wadeway";
 
     onLoad = [this] { Form_Load(); };
     // The writer's only window: closing it ends the program without a question.

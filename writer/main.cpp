@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quizscribe: the question-file writer on Qt. Wires the platform, the program
 // folder and the entry window together, then runs the event loop.
 //
-// `Quizscribe --check FILE...` checks question and settings files as the game
+// `quizscribe --check FILE...` checks question and settings files as the game
 // will read them and prints the reports, without a window (and so without a
 // display): the exit status is 1 when any file has a problem, 0 when all are
 // ready.
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/program_folder.h"
+#include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
 #include "quizfile/file_check.h"
 #include "writer/form1.h"
@@ -21,7 +24,7 @@ namespace {
 
 int checkFiles(int count, char* files[]) {
     if (count == 0) {
-        std::fputs("Usage: Quizscribe --check FILE...\n", stderr);
+        std::fputs("Usage: quizscribe --check FILE...\n", stderr);
         return 2;
     }
     bool problems = false;
@@ -45,16 +48,31 @@ int main(int argc, char* argv[]) {
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
         return checkFiles(argc - 2, argv + 2);
     }
+    const platform::qt::ProgramUsage usage{
+        .command = "quizscribe",
+        .version = WADEWAY_VERSION,
+        .synopsis = "\n--check FILE...",
+        .summary =
+            "Quizscribe writes the question files the Wadeway quiz game plays from.\n"
+            "With --check it reads question and settings files as the game will and prints\n"
+            "a report of each, without a window; the exit status is 1 when any file has a problem.",
+    };
+    platform::qt::ProgramOptions options;
+    if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
+        return status;
+    }
     QApplication app(argc, argv);
     app.setApplicationName("Quizscribe");
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.
     app.setDesktopFileName("quizscribe");
     app.setWindowIcon(QIcon::fromTheme("quizscribe"));
-    platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-    folder.fillFrom(
+    const platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
-                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR));
+                                              WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR)));
+    for (const std::string& note : folder.settle()) {
+        std::fprintf(stderr, "%s: %s\n", "quizscribe", note.c_str());
+    }
     platform::qt::QtPlatform qtPlatform(folder);
     quizscribe::Form1 form1(qtPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
     qtPlatform.show(form1);

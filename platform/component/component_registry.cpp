@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/component/component_registry.h"
 
 #include "platform/text_file.h"
@@ -95,7 +96,20 @@ Status writeClassList(const fs::path& file, const std::vector<ClassEntry>& entri
 fs::path defaultManifestFile() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path(ec) : program.parent_path()) / kManifestFileName;
+    const fs::path programDir = ec ? fs::current_path(ec) : program.parent_path();
+    const fs::path beside = programDir / kManifestFileName;
+#ifdef WADEWAY_COMPONENTS_FROM_BINDIR
+    // Installed, the manifest lives with the library in its private folder,
+    // found from the program's own folder so that the tree can be moved.
+    if (!fs::exists(beside, ec)) {
+        const fs::path installed =
+            (programDir / WADEWAY_COMPONENTS_FROM_BINDIR / kManifestFileName).lexically_normal();
+        if (fs::exists(installed, ec)) {
+            return installed;
+        }
+    }
+#endif
+    return beside;
 }
 
 fs::path ComponentRegistry::defaultFile() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPointer>
@@ -25,8 +26,8 @@ class WindowWidget;
 //
 //     QApplication app(argc, argv);
 //     app.setApplicationName("Wadeway");           // titles the help viewer and error boxes
-//     platform::ProgramFolder folder(platform::ProgramFolder::defaultRoot());
-//     folder.fillFrom(installedDefaults);
+//     platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(installedDefaults));
+//     folder.settle();                              // settings and question files where the user looks
 //     platform::qt::QtPlatform qtPlatform(folder);  // registers the font stand-ins too
 //     SomeWindow window(qtPlatform, ...);           // the windows, after the platform
 //     qtPlatform.show(window);                      // loads it (its load handler runs), then shows it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/component/control_site.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/linked_control.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -24,20 +26,12 @@ constexpr Color kYellow = 0x0000FFFF;
 constexpr Color kRed = 0x000000FF;
 constexpr Color kDarkRed = 0x000000C0;
 
-fs::path scratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path p = fs::temp_directory_path() /
-                 (std::string("wadeway-board-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 // The board as the program builds it: the stones come from the built control
 // library through the manifest beside the test programs.
 class BoardTest : public ::testing::Test {
   protected:
-    fs::path scratch = scratchFolder();
+    wadeway_test::TempFolder temp{"wadeway-board"};
+    fs::path scratch = temp.path();
     platform::headless::HeadlessPlatform platform;
     // One draw for each of the 23 slots, so the set-up's shuffle ends.
     platform::headless::ScriptedRandom random{[] {
@@ -307,8 +301,8 @@ TEST(BoardWithoutLibrary, AStoneClassThatIsNotRegisteredIsReportedWithWhichClass
     if (wadeway_test::controlIsLinkedIn()) {
         GTEST_SKIP() << wadeway_test::kNoLibraryFile;
     }
-    const fs::path scratch = fs::temp_directory_path() / "wadeway-board-unregistered";
-    fs::create_directories(scratch);
+    const wadeway_test::TempFolder temp{"wadeway-board-unregistered"};
+    const fs::path scratch = temp.path();
     platform::headless::HeadlessPlatform platform;
     platform::headless::ScriptedRandom random{{0.5}};
     platform::ProgramFolder folder{scratch};

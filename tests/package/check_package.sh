@@ -1,41 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder with CPack and
-# checks what a teacher's machine would get: the programs, the control library
-# where the manifest beside the programs points, every default of data/, the
-# menu entries and icons, the licence and changelog, and control fields whose
-# dependencies came from the built binaries.
-# Usage: check_package.sh <build folder> <source folder> <library folder> <version> [cpack]
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package from this source tree (scripts/package.sh) and
+# checks what a teacher's machine would get: the commands, the control library
+# beside its manifest, every default of data/, the menu entries, icons,
+# AppStream metadata and manual pages, control fields whose dependencies came
+# from the built binaries, hardened binaries without a path of the build
+# machine in them, and a package that lintian and appstreamcli pass without
+# an error or a warning.
+# Usage: check_package.sh <source folder> <work folder> <library folder> <version>
 set -euo pipefail
 
-build=$1
-source=$2
-libdir=$3     # the control library's folder, relative to the prefix
+source=$(realpath "$1")
+work=$(realpath -m "$2")
+libdir=$3 # the control library's folder, relative to the prefix
 version=$4
-cpack=${5:-cpack}
 
-work=$build/package-check
-rm -rf "$work"
-mkdir -p "$work"
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  echo "FAIL: cpack could not make the package" >&2
-  exit 1
-fi
-shopt -s nullglob
-debs=("$work"/wadeway_*.deb)
-if [ ${#debs[@]} -ne 1 ]; then
-  echo "FAIL: expected one wadeway_*.deb in $work, found ${#debs[@]}" >&2
-  exit 1
-fi
-deb=${debs[0]}
+"$source/scripts/package.sh" "$work"
 arch=$(dpkg --print-architecture)
-[ "$(basename "$deb")" = "wadeway_${version}_${arch}.deb" ] || fail "package file is named $(basename "$deb")"
+deb=$work/wadeway_${version}_${arch}.deb
+[ -f "$deb" ] || {
+  echo "FAIL: no $deb" >&2
+  exit 1
+}
 
 # Control fields.
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -45,25 +37,29 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
-[ -n "$depends" ] || fail "Depends is empty"
-# Computed from the binaries: the C library and every Qt library they link.
+# Computed from the binaries: the C library and every Qt library they link;
+# and the screen plugins, without which no window opens.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libsndfile1; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libsndfile1 qt6-qpa-plugins; do
   grep -Fxq "$library" <<<"$depends_names" || fail "Depends lacks $library: $depends"
 done
 
-# The file list.
-# Lines read "mode owner size date time ./path", and paths may hold spaces.
-dpkg-deb --contents "$deb" | sed -E 's|^([^ ]+ +){5}\./|/|' >"$work/contents"
+# The file list. Lines read "mode owner size date time ./path", and paths may hold spaces.
+contents=$work/contents
+dpkg-deb --contents "$deb" | sed -E 's|^([^ ]+ +){5}\./|/|' >"$contents"
 expect() {
-  grep -Fxq -- "$1" "$work/contents" || fail "package lacks $1"
+  grep -Fxq -- "$1" "$contents" || fail "package lacks $1"
 }
-expect /usr/bin/Wadeway
-expect /usr/bin/Quizscribe
+for command in wadeway quizscribe orbkey-designer; do
+  expect "/usr/bin/$command"
+  expect "/usr/share/applications/$command.desktop"
+  expect "/usr/share/metainfo/$command.metainfo.xml"
+done
 expect "/usr/$libdir/libOrbkey.so"
-expect /usr/bin/wadeway-components.manifest
-expect /usr/share/applications/wadeway.desktop
-expect /usr/share/applications/quizscribe.desktop
+expect "/usr/$libdir/wadeway-components.manifest"
+expect /usr/share/man/man6/wadeway.6.gz
+expect /usr/share/man/man1/quizscribe.1.gz
+expect /usr/share/man/man1/orbkey-designer.1.gz
 expect /usr/share/doc/wadeway/copyright
 expect /usr/share/doc/wadeway/changelog.gz
 while IFS= read -r -d '' file; do
@@ -72,26 +68,22 @@ done < <(find "$source/data" -type f ! -name CMakeLists.txt -print0)
 while IFS= read -r -d '' file; do
   expect "/usr/share/icons/${file#"$source"/desktop/icons/}"
 done < <(find "$source/desktop/icons" -type f -print0)
-for name in wadeway quizscribe; do
-  expect "/usr/share/icons/hicolor/scalable/apps/$name.svg"
-  expect "/usr/share/icons/hicolor/48x48/apps/$name.png"
-done
-outside=$(grep -v -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/lib/' -e '^/usr/share/' -e '/$' "$work/contents" || true)
+outside=$(grep -v -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/lib/' -e '^/usr/share/' -e '/$' "$contents" || true)
 [ -z "$outside" ] || fail "files outside /usr/bin, /usr/lib and /usr/share: $outside"
-! grep -q 'CMakeLists.txt$' "$work/contents" || fail "a CMakeLists.txt was packaged"
+! grep -q 'CMakeLists.txt$' "$contents" || fail "a CMakeLists.txt was packaged"
+bin_extra=$(grep '^/usr/bin/.' "$contents" | grep -v -x -e /usr/bin/wadeway -e /usr/bin/quizscribe -e /usr/bin/orbkey-designer || true)
+[ -z "$bin_extra" ] || fail "/usr/bin holds more than the three commands: $bin_extra"
 
-# The unpacked tree works as installed: the manifest beside the programs
-# names the packaged library, the menu entries are valid and start packaged
-# programs, and each icon is drawn at the size its folder says.
+# The unpacked tree works as installed: the manifest beside the library
+# names it, the menu entries are valid and start packaged programs, and each
+# icon is drawn at the size its folder says.
 root=$work/root
+rm -rf "$root"
 dpkg-deb --extract "$deb" "$root"
-for program in Wadeway Quizscribe; do
-  [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
-done
 while IFS=$'\t' read -r class progid library; do
   case "$class" in '' | '#'*) continue ;; esac
-  [ -f "$root/usr/bin/$library" ] || fail "manifest sends $progid to $library, which is not in the package"
-done <"$root/usr/bin/wadeway-components.manifest"
+  [ -f "$root/usr/$libdir/$library" ] || fail "manifest sends $progid to $library, which is not beside it"
+done <"$root/usr/$libdir/wadeway-components.manifest"
 for entry in "$root"/usr/share/applications/*.desktop; do
   if ! desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || grep -Eq 'error|warning' "$work/validate.log"; then
     fail "$(basename "$entry") is not valid: $(cat "$work/validate.log")"
@@ -105,6 +97,45 @@ for png in "$root"/usr/share/icons/hicolor/*/apps/*.png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
   file "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not a ${size} PNG: $(file -b "$png")"
 done
+
+# AppStream: valid without a warning (infos are advice); each names its
+# menu entry and its command.
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+  if ! appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.log" 2>&1 ||
+    grep -Eq '^[EW]:' "$work/appstream.log"; then
+    fail "$(basename "$metainfo"): $(cat "$work/appstream.log")"
+  fi
+  name=$(basename "$metainfo" .metainfo.xml)
+  grep -q "<launchable type=\"desktop-id\">$name.desktop</launchable>" "$metainfo" ||
+    fail "$(basename "$metainfo") does not launch $name.desktop"
+  grep -q "<binary>$name</binary>" "$metainfo" || fail "$(basename "$metainfo") does not provide $name"
+done
+
+# Hardened binaries: position independent, relocations read-only and bound
+# at once, stack protector and fortified functions.
+for binary in "$root"/usr/bin/* "$root/usr/$libdir/libOrbkey.so"; do
+  name=${binary#"$root"}
+  headers=$(readelf -W --file-header --program-headers --dynamic "$binary")
+  grep -q 'Type: *DYN' <<<"$headers" || fail "$name is not position independent"
+  grep -q 'GNU_RELRO' <<<"$headers" || fail "$name has no read-only relocations"
+  grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$headers" || fail "$name is not bound at once"
+  symbols=$(readelf -W --dyn-syms "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+done
+fortified=$(for b in "$root"/usr/bin/*; do readelf -W --dyn-syms "$b"; done | grep -c '__[a-z_]*_chk@' || true)
+[ "$fortified" -gt 0 ] || fail "no fortified function in the programs"
+
+# No path of the build machine in anything installed.
+tree=$work/wadeway-$version
+for path in "$tree" "$source"; do
+  leaked=$(grep -rlaF -- "$path" "$root" || true)
+  [ -z "$leaked" ] || fail "the build path $path is in: $leaked"
+done
+
+# lintian: no error and no warning (informational tags are advice).
+if ! lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1; then
+  fail "lintian: $(cat "$work/lintian.log")"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed on $deb" >&2

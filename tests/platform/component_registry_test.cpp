@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/component/component_registry.h"
 #include "platform/component/component_runtime.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform::com {
 namespace {
@@ -80,7 +82,8 @@ TEST_F(ClassListFiles, TheManifestIsConsultedBeforeTheRegistry) {
 TEST(ComponentRegistryLocation, FollowsXdgConfigHomeAndFallsBackToDotConfig) {
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
     const std::string xdg = savedXdg != nullptr ? savedXdg : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/xdg-here", 1);
+    const wadeway_test::TempFolder temp{"wadeway-xdg"};
+    setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1);
     const fs::path withXdg = ComponentRegistry::defaultFile();
     unsetenv("XDG_CONFIG_HOME");
     const fs::path withoutXdg = ComponentRegistry::defaultFile();
@@ -88,7 +91,7 @@ TEST(ComponentRegistryLocation, FollowsXdgConfigHomeAndFallsBackToDotConfig) {
         setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     }
 
-    EXPECT_EQ(withXdg, fs::path("/tmp/xdg-here/wadeway/components.registry"));
+    EXPECT_EQ(withXdg, temp / "wadeway/components.registry");
     EXPECT_EQ(withoutXdg, fs::path(std::getenv("HOME")) / ".config/wadeway/components.registry");
 }
 

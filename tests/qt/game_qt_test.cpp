@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's main window on the real Qt backend: it starts, asks for a
 // question file in the Open dialog, labels its stones, and a mouse click on a
 // stone shows that stone's question.

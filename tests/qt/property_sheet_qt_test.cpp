@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "tests/qt/qt_test_application.h"
@@ -16,6 +17,7 @@
 #include "platform/component/property_sheet.h"
 #include "platform/qt/control_site_widget.h"
 #include "platform/qt/property_sheet_dialog.h"
+#include "tests/support/temp_folder.h"
 
 // The property sheet on the Qt backend, for a stone made from the built
 // libOrbkey.so, edited as a user would: type into the fields, press Apply.
@@ -56,8 +58,9 @@ class PropertySheetOnQt : public ::testing::Test {
         }
     }
 
-    platform::com::ComponentRuntime runtime{{fs::path(WADEWAY_BIN_DIR) / platform::com::kManifestFileName,
-                                             fs::temp_directory_path() / "wadeway-no-such.registry"}};
+    wadeway_test::TempFolder temp{"wadeway-property-sheet"};
+    platform::com::ComponentRuntime runtime{
+        {fs::path(WADEWAY_BIN_DIR) / platform::com::kManifestFileName, temp / "no-such.registry"}};
     std::unique_ptr<platform::ControlSite> site;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<platform::qt::PropertySheetDialog> dialog;

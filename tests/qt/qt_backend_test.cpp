@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/qt_platform.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ class QtBackendTest : public ::testing::Test {
         return platform_.windowWidget(window_);
     }
 
-    ProgramFolder folder_{fs::temp_directory_path() / "wadeway-qt-backend-none"};
+    wadeway_test::TempFolder temp_{"wadeway-qt-backend"};
+    ProgramFolder folder_{temp_ / "none"};
     QtPlatform platform_{folder_};
     // After the platform, so it goes first.
     Window window_;
@@ -499,7 +501,8 @@ class HostedControlTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ensureApplication(); }
 
-    ProgramFolder folder_{fs::temp_directory_path() / "wadeway-qt-backend-none"};
+    wadeway_test::TempFolder temp_{"wadeway-qt-hosted"};
+    ProgramFolder folder_{temp_ / "none"};
     com::ComponentRuntime runtime_{
         {fs::path(WADEWAY_BIN_DIR) / com::kManifestFileName, fs::path(WADEWAY_BIN_DIR) / "no.registry"}};
     QtPlatform platform_{folder_};

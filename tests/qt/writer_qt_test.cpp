@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's entry window on the real Qt backend: what a teacher types into
 // the boxes reaches the window's lists when ENTER is clicked.
 #include <gtest/gtest.h>
