@@ -11,7 +11,7 @@ packages=(
   libsndfile1-dev libmspack-dev libicu-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils sox
+  xvfb xauth x11-utils sox xdotool pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
   dpkg-dev file desktop-file-utils
 )
