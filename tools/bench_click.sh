@@ -9,12 +9,11 @@
 # Everything runs on a private Xvfb display and a private PulseAudio server
 # whose default sink is a null sink; the game is started with a fresh program
 # folder, given "Short Quiz.txt" in its Open dialog, and its first sound
-# button ("Clap") is clicked with xdotool. The sink's monitor is recorded with
-# parec; a click's figure is the time from just before xdotool is started to
-# the first sample above the threshold, minus the wave file's own silent
-# lead-in (found in the file with the same threshold). Each click waits for
-# the sound before it to end. How long xdotool itself runs is printed too:
-# its start is part of every click, as a person's input path is.
+# button ("Clap") is clicked by one xdotool that reads its commands from a
+# pipe. The sink's monitor is recorded with parec; a click's figure is the
+# time from writing the click to xdotool to the first sample above the
+# threshold, minus the wave file's own silent lead-in (found in the file with
+# the same threshold). Each click waits for the sound before it to end.
 # Needs Xvfb, xdpyinfo, xdotool, pulseaudio and pulseaudio-utils (scripts/deps.sh).
 set -euo pipefail
 
@@ -202,13 +201,15 @@ def series(trigger, n):
     return out
 
 
-spawn = []
+# One xdotool for the whole run, reading its commands as they come, as a
+# person's mouse is there before the click: a new xdotool for each click
+# would time the start of a process.
+xdo = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE)
 
 
 def click():
-    t = time.monotonic()
-    subprocess.run(["xdotool", "click", "1"], check=True)
-    spawn.append((time.monotonic() - t) * 1000)
+    xdo.stdin.write(b"click 1\n")
+    xdo.stdin.flush()
 
 
 # The anchor: the same samples written into a stream that is open already.
@@ -227,6 +228,8 @@ game = series(click, clicks)
 ref = series(anchor, clicks)
 cat.stdin.close()
 cat.wait()
+xdo.stdin.close()
+xdo.wait()
 rec.kill()
 
 print(f"lead-in of {os.path.basename(wave_path)}: {lead * 1000:.1f} ms (taken off every figure)")
@@ -236,6 +239,5 @@ for i, (g, a) in enumerate(zip(game, ref), 1):
 print(f"game:   median {statistics.median(game):.1f} ms, worst {max(game):.1f} ms")
 print(f"anchor: median {statistics.median(ref):.1f} ms, worst {max(ref):.1f} ms "
       f"(an open stream fed the same samples)")
-print(f"xdotool's own run, start to end: median {statistics.median(spawn):.1f} ms (the click is sent within it)")
 print(f"game - anchor: median {statistics.median(game) - statistics.median(ref):.1f} ms")
 EOF
