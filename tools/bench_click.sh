@@ -188,9 +188,16 @@ def quiet_for(seconds, limit=10.0):
     raise SystemExit("bench_click: the sink never fell quiet")
 
 
+length = len(samples) / file_channels / file_rate
+
+
 def series(trigger, n):
     out = []
+    t0 = 0.0
     for _ in range(n):
+        # A sound may fall quiet for a moment before its end (between two
+        # claps): the next trigger waits for the whole of it.
+        time.sleep(max(0.0, t0 + length + 0.1 - time.monotonic()))
         quiet_for(0.2)
         t0 = time.monotonic()
         trigger()
@@ -216,7 +223,11 @@ def click():
 pcm = array.array("h", samples).tobytes()
 cat = subprocess.Popen(["pacat", "--raw", "--format=s16le", f"--rate={file_rate}",
                         f"--channels={file_channels}", "--latency-msec=20"], stdin=subprocess.PIPE)
-time.sleep(0.3)
+# A first write of silence, so that every timed write finds the stream as
+# the game's clicks find theirs: started, then run dry.
+cat.stdin.write(bytes(file_rate * file_channels * 2 // 5))
+cat.stdin.flush()
+time.sleep(0.5)
 
 
 def anchor():
