@@ -276,6 +276,8 @@ void QtWaveDevice::cut() {
     if (writing || sink_->state() == QAudio::ActiveState || !usable(*sink_)) {
         sink_.reset();
         keepsSpare_ = true;
+        // Ready for the next play, when the user stopped this one.
+        QTimer::singleShot(0, feedContext_.get(), [this] { openSpare(); });
     } else {
         idle_.push_back(OpenSink{std::move(sink_), input_, output_, sinkFormat_});
         if (idle_.size() > kMaxIdleSinks) {
@@ -313,7 +315,8 @@ QtWaveDevice::OpenSink QtWaveDevice::startSink(const QAudioDevice& output, const
 }
 
 void QtWaveDevice::openSpare() {
-    if (!sink_) {
+    // The output and format of the last sound; none before the first.
+    if (output_.isNull() || !sinkFormat_.isValid()) {
         return;
     }
     for (const OpenSink& s : idle_) {

@@ -656,6 +656,8 @@ TEST_F(WavePlayerTest, APlayerWhoseSoundsAreCutKeepsASpareSinkOpen) {
     device->command("Stop");
     EXPECT_EQ(device->sinkState(), QAudio::StoppedState);
     EXPECT_EQ(device->sink(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(device->idleSinkCount(), 1U) << "a spare waits for the play after a Stop";
 }
 
 TEST(ShippedSounds, EveryDesignSoundDecodesAsAShortMonoWave) {
