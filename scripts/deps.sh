@@ -36,7 +36,7 @@ declare -A wanted=(
   [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]}"
   [web]="${build[*]} ${web[*]} python3"
   [package]="${build[*]} ${package[*]}"
-  [bench]="${build[*]} libbenchmark-dev pulseaudio-utils xvfb xauth x11-utils"
+  [bench]="${build[*]} libbenchmark-dev pulseaudio pulseaudio-utils xdotool xvfb xauth x11-utils"
   [assets]="${build[*]} sox"
   [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config libmspack-dev libicu-dev libsndfile1-dev"
 )

@@ -8,7 +8,8 @@
 #
 # Each run starts the game with a fresh, empty program folder (a first run,
 # which fills it from the installed defaults) and once more with that folder
-# filled (a later run). The time is taken by tools/launch_watch.cpp, which
+# filled (a later run); a third start, with the folder filled, is timed to
+# its Open dialog, which comes after the splash and the board. The time is taken by tools/launch_watch.cpp, which
 # starts the program and waits on the display's own MapNotify event, with a
 # time limit, and gives up at once when the program ends without a window.
 # Everything runs on a private Xvfb display that is checked to be up first.
@@ -82,24 +83,28 @@ folder=$(fresh_folder)
 XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config launch "$anchor" >/dev/null
 XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config launch "$game" >/dev/null
 
-printf '%-4s %10s %10s %10s\n' run anchor first later
+printf '%-4s %10s %10s %10s %10s\n' run anchor first later dialog
 : >"$scratch/anchor"
 : >"$scratch/first"
 : >"$scratch/later"
+: >"$scratch/dialog"
 for i in $(seq "$runs"); do
   folder=$(fresh_folder)
   export XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config
   a=$(launch "$anchor")
   f=$(launch "$game")
   l=$(launch "$game")
+  d=$(launch --title "Open Q and A file" "$game")
   echo "$a" >>"$scratch/anchor"
   echo "$f" >>"$scratch/first"
   echo "$l" >>"$scratch/later"
-  printf '%-4s %10s %10s %10s\n' "$i" "$a" "$f" "$l"
+  echo "$d" >>"$scratch/dialog"
+  printf '%-4s %10s %10s %10s %10s\n' "$i" "$a" "$f" "$l" "$d"
 done
 
 a=$(median <"$scratch/anchor")
 f=$(median <"$scratch/first")
 l=$(median <"$scratch/later")
-echo "medians (ms): anchor $a, game first run $f, game later run $l"
-awk -v a="$a" -v f="$f" -v l="$l" 'BEGIN { printf "game / anchor: first run %.2f x, later run %.2f x\n", f / a, l / a }'
+d=$(median <"$scratch/dialog")
+echo "medians (ms): anchor $a, game first run $f, game later run $l, game to its Open dialog $d"
+awk -v a="$a" -v f="$f" -v l="$l" -v d="$d" 'BEGIN { printf "game / anchor: first run %.2f x, later run %.2f x, to the Open dialog %.2f x\n", f / a, l / a, d / a }'

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints how long it took, in milliseconds, until its
 // first window was mapped on the X display, waiting on the display's own
-// events rather than polling it. Gives up after a time limit, and at once if
-// the program ends first; the program is ended when its window is up.
-//   launch_watch [--limit-ms N] program [arguments...]
+// events rather than polling it. With --title, the window waited for is the
+// first one mapped whose title holds TEXT (a program's first dialog, after
+// its splash). Gives up after a time limit, and at once if the program ends
+// first; the program is ended when its window is up.
+//   launch_watch [--limit-ms N] [--title TEXT] program [arguments...]
 // Exit status: 0 measured, 2 no display, 3 the program ended first,
 // 4 no window within the limit, 5 the program could not be started.
 #include <X11/Xlib.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -43,17 +46,38 @@ void endProgram(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// Whether the window's title holds `text`; any title does when `text` is null.
+bool titleHolds(Display* display, Window window, const char* text) {
+    if (text == nullptr) {
+        return true;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
+        return false;
+    }
+    const bool holds = std::string_view(name).find(text) != std::string_view::npos;
+    XFree(name);
+    return holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int first = 1;
     double limitMs = 10000;
-    if (argc > 2 && std::strcmp(argv[1], "--limit-ms") == 0) {
-        limitMs = std::atof(argv[2]);
-        first = 3;
+    const char* title = nullptr;
+    while (first + 1 < argc) {
+        if (std::strcmp(argv[first], "--limit-ms") == 0) {
+            limitMs = std::atof(argv[first + 1]);
+        } else if (std::strcmp(argv[first], "--title") == 0) {
+            title = argv[first + 1];
+        } else {
+            break;
+        }
+        first += 2;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--limit-ms N] program [arguments...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--limit-ms N] [--title TEXT] program [arguments...]\n", argv[0]);
         return 64;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -86,7 +110,8 @@ int main(int argc, char** argv) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect) {
+            if (event.type == MapNotify && !event.xmap.override_redirect &&
+                titleHolds(display, event.xmap.window, title)) {
                 std::printf("%.1f\n", msSince(start));
                 status = 0;
                 break;

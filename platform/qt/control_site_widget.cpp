@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
@@ -81,6 +82,35 @@ QFont fontOf(const FontDesc& desc) {
     font.setStrikeOut(desc.strikethrough);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
+}
+
+// The caption's font, made once per description and size: a board of 23
+// stones repaints them all at every turn, and building a QFont (its family
+// list, then the match against the machine's fonts) at each paint cost more
+// than drawing the stone. The few descriptions a program uses are kept; a
+// change of the drawing scale gives other pixel sizes, so the size is part
+// of the key.
+const QFont& cachedFontOf(const FontDesc& desc) {
+    struct Entry {
+        FontDesc desc;
+        int pixelSize;
+        QFont font;
+    };
+    // Never destroyed: a QFont must not outlive the application's font
+    // cache, which goes before the static objects do.
+    static auto& cache = *new std::vector<Entry>;
+    constexpr std::size_t kMaxFonts = 32;
+    const int pixelSize = std::max(1, TwipsScale::toPixelsRounded(desc.size * 20.0f));
+    for (const Entry& e : cache) {
+        if (e.pixelSize == pixelSize && e.desc == desc) {
+            return e.font;
+        }
+    }
+    if (cache.size() >= kMaxFonts) {
+        cache.erase(cache.begin());
+    }
+    cache.push_back(Entry{desc, pixelSize, fontOf(desc)});
+    return cache.back().font;
 }
 
 class ControlSiteWidget final : public QWidget, public ControlSitePeer {
@@ -242,7 +272,7 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
         const QRectF box = TwipsScale::toPixelsF(label.box());
         p.save();
         p.setClipRect(box);
-        p.setFont(fontOf(label.font()->value()));
+        p.setFont(cachedFontOf(label.font()->value()));
         p.setPen(colorOf(label.foreColor(), palette()));
         p.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QString::fromStdString(label.caption()));

@@ -71,29 +71,13 @@ bool fromQt(const QAudioFormat& q, PcmFormat& f) {
     return f.sampleRate > 0 && f.channels > 0;
 }
 
-// Writes `samples` into a sink started for pushing. The output takes them
-// all at once as a rule; what it refuses is written as room frees up, until
-// the sink is stopped.
-void feed(QAudioSink& sink, QIODevice* input, const QByteArray& samples) {
-    qint64 written = std::max<qint64>(input->write(samples), 0);
-    if (written >= samples.size()) {
-        return;
-    }
-    auto* timer = new QTimer(&sink);
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, sink = QPointer<QAudioSink>(&sink), input = QPointer<QIODevice>(input), samples,
-                      written]() mutable {
-                         if (sink.isNull() || input.isNull() || sink->state() == QAudio::StoppedState) {
-                             timer->stop();
-                             return;
-                         }
-                         written += std::max<qint64>(
-                             input->write(samples.constData() + written, samples.size() - written), 0);
-                         if (written >= samples.size()) {
-                             timer->stop();
-                         }
-                     });
-    timer->start(std::max(kSinkBufferMs / 2, 1));
+// At most this many silent sinks are kept per player: the one the last sound
+// ended in and a spare.
+constexpr std::size_t kMaxIdleSinks = 2;
+
+bool usable(const QAudioSink& sink) {
+    return sink.state() != QAudio::StoppedState && sink.error() != QAudio::OpenError &&
+           sink.error() != QAudio::FatalError && sink.error() != QAudio::IOError;
 }
 
 }  // namespace
@@ -107,10 +91,15 @@ QtWaveDevice::QtWaveDevice(ProgramFolder folder, std::string playerName, std::sh
     : folder_(std::move(folder)),
       playerName_(std::move(playerName)),
       cache_(cache ? std::move(cache) : std::make_shared<WaveCache>()),
-      chooseOutput_(chooseOutput ? std::move(chooseOutput) : AudioOutputChooser(defaultAudioOutput)) {}
+      chooseOutput_(chooseOutput ? std::move(chooseOutput) : AudioOutputChooser(defaultAudioOutput)),
+      feedContext_(std::make_unique<QObject>()),
+      feedTimer_(new QTimer(feedContext_.get())) {
+    feedTimer_->setInterval(std::max(kSinkBufferMs / 2, 1));
+    QObject::connect(feedTimer_, &QTimer::timeout, feedContext_.get(), [this] { pump(); });
+}
 
 QtWaveDevice::~QtWaveDevice() {
-    releaseSink();
+    releaseAllSinks();
 }
 
 // Each player is its own sink, exclusive by nature, and no completion event is
@@ -142,10 +131,10 @@ void QtWaveDevice::command(const std::string& name) {
             stop();
         }
     } catch (const std::exception& e) {
-        releaseSink();
+        releaseAllSinks();
         fail(std::string("command ") + name + " failed: " + e.what());
     } catch (...) {
-        releaseSink();
+        releaseAllSinks();
         fail("command " + name + " failed");
     }
 }
@@ -155,13 +144,13 @@ QAudio::State QtWaveDevice::sinkState() const {
 }
 
 void QtWaveDevice::close() {
-    releaseSink();
+    cut();
     wave_.reset();
     lastProblem_.clear();
 }
 
 void QtWaveDevice::open() {
-    releaseSink();
+    cut();
     wave_.reset();
     lastProblem_.clear();
     if (fileName_.empty()) {
@@ -177,7 +166,7 @@ void QtWaveDevice::open() {
 }
 
 void QtWaveDevice::play(bool waitForEnd) {
-    releaseSink();
+    cut();
     lastProblem_.clear();
     if (!wave_) {
         fail("Play without an open file");
@@ -201,38 +190,162 @@ void QtWaveDevice::play(bool waitForEnd) {
         fail("the sound could not be converted for the output device");
         return;
     }
-    // The sink falls idle once it has handed the last samples to the output,
-    // while the output is still sounding them; it is left so until the next
-    // command, as stopping it then would cut the end of the sound.
-    //
     // A click must be heard as the stone is picked. Qt's own buffer holds
     // over a hundred milliseconds, and a sink that pulls its samples first
     // reads them one period after the start: together the sound came some
     // 25 ms late. So the sink gets a short buffer, and the samples are
-    // pushed in at once, here; the output keeps whatever does not fit in the
-    // buffer, so a busy machine cannot starve it.
-    sink_.reset(new QAudioSink(output, format));
-    sink_->setBufferSize(static_cast<qsizetype>(format.bytesForDuration(kSinkBufferMs * 1000)));
-    QIODevice* input = sink_->start();
-    if (input == nullptr || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-        releaseSink();
+    // pushed in at once, here; what does not fit in the buffer is written
+    // as room frees up, so a busy machine cannot starve it.
+    OpenSink open = takeIdle(output, format);
+    if (!open.sink) {
+        open = startSink(output, format);
+    }
+    if (!open.sink) {
         fail("the output device would not start");
         return;
     }
-    feed(*sink_, input, samples);
+    sink_ = std::move(open.sink);
+    input_ = open.input;
+    output_ = output;
+    sinkFormat_ = format;
+
+    pending_ = samples;
+    pendingWritten_ = 0;
+    silenceLeft_ = format.bytesForDuration(2 * kSinkBufferMs * 1000);
+    const char quiet = format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
+    if (silence_.size() != silenceLeft_ || (!silence_.isEmpty() && silence_.front() != quiet)) {
+        silence_ = QByteArray(silenceLeft_, quiet);
+    }
+    pump();
+
+    // A player whose sounds get cut opens its spare once this command is
+    // done, so that the click is not kept waiting for it.
+    if (keepsSpare_) {
+        QTimer::singleShot(0, feedContext_.get(), [this] { openSpare(); });
+    }
     if (waitForEnd) {
         waitUntilSilent();
     }
 }
 
 void QtWaveDevice::stop() {
-    if (sink_) {
-        sink_->stop();
+    cut();
+}
+
+// Writes as much of the current sound, then of its trailing silence, as the
+// sink takes now; the timer comes back for the rest.
+void QtWaveDevice::pump() {
+    if (!sink_ || input_ == nullptr || sink_->state() == QAudio::StoppedState) {
+        feedTimer_->stop();
+        return;
+    }
+    while (pendingWritten_ < pending_.size()) {
+        const qint64 n =
+            input_->write(pending_.constData() + pendingWritten_, pending_.size() - pendingWritten_);
+        if (n <= 0) {
+            feedTimer_->start();
+            return;
+        }
+        pendingWritten_ += n;
+    }
+    while (silenceLeft_ > 0) {
+        const qint64 n = input_->write(silence_.constData(), std::min(silenceLeft_, silence_.size()));
+        if (n <= 0) {
+            feedTimer_->start();
+            return;
+        }
+        silenceLeft_ -= n;
+    }
+    feedTimer_->stop();
+    // The samples are in the stream now; the file's own memory may go.
+    pending_.clear();
+    pendingWritten_ = 0;
+}
+
+// Ends the current sound. A sink whose sound has run out is kept open for
+// the next play; one still sounding is stopped, as nothing else takes back
+// what it holds.
+void QtWaveDevice::cut() {
+    feedTimer_->stop();
+    const bool writing = pendingWritten_ < pending_.size() || silenceLeft_ > 0;
+    pending_.clear();
+    pendingWritten_ = 0;
+    silenceLeft_ = 0;
+    if (!sink_) {
+        return;
+    }
+    if (writing || sink_->state() == QAudio::ActiveState || !usable(*sink_)) {
+        sink_.reset();
+        keepsSpare_ = true;
+        // Ready for the next play, when the user stopped this one.
+        QTimer::singleShot(0, feedContext_.get(), [this] { openSpare(); });
+    } else {
+        idle_.push_back(OpenSink{std::move(sink_), input_, output_, sinkFormat_});
+        if (idle_.size() > kMaxIdleSinks) {
+            idle_.erase(idle_.begin());
+        }
+    }
+    input_ = nullptr;
+}
+
+QtWaveDevice::OpenSink QtWaveDevice::takeIdle(const QAudioDevice& output, const QAudioFormat& format) {
+    // A sink that failed while it waited, or that sounds on an output no
+    // longer chosen, is of no further use.
+    std::erase_if(idle_, [&output](const OpenSink& s) { return !usable(*s.sink) || !(s.output == output); });
+    for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
+        if (it->format == format) {
+            OpenSink found = std::move(*it);
+            idle_.erase(std::next(it).base());
+            return found;
+        }
+    }
+    return {};
+}
+
+QtWaveDevice::OpenSink QtWaveDevice::startSink(const QAudioDevice& output, const QAudioFormat& format) {
+    OpenSink s;
+    s.sink.reset(new QAudioSink(output, format));
+    s.sink->setBufferSize(static_cast<qsizetype>(format.bytesForDuration(kSinkBufferMs * 1000)));
+    s.input = s.sink->start();
+    if (s.input == nullptr || !usable(*s.sink)) {
+        return {};
+    }
+    s.output = output;
+    s.format = format;
+    return s;
+}
+
+void QtWaveDevice::openSpare() {
+    // The output and format of the last sound; none before the first.
+    if (output_.isNull() || !sinkFormat_.isValid()) {
+        return;
+    }
+    for (const OpenSink& s : idle_) {
+        if (s.output == output_ && s.format == sinkFormat_ && usable(*s.sink)) {
+            return;
+        }
+    }
+    OpenSink spare = startSink(output_, sinkFormat_);
+    if (spare.sink) {
+        idle_.push_back(std::move(spare));
+        if (idle_.size() > kMaxIdleSinks) {
+            idle_.erase(idle_.begin());
+        }
     }
 }
 
 void QtWaveDevice::releaseSink() {
+    feedTimer_->stop();
+    pending_.clear();
+    pendingWritten_ = 0;
+    silenceLeft_ = 0;
     sink_.reset();
+    input_ = nullptr;
+}
+
+void QtWaveDevice::releaseAllSinks() {
+    releaseSink();
+    idle_.clear();
 }
 
 void QtWaveDevice::RetireSink::operator()(QAudioSink* sink) const {

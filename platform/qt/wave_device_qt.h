@@ -4,6 +4,7 @@
 #include <QAudio>
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QByteArray>
 
 #include <cstddef>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "platform/wave_player.h"
 
 class QAudioSink;
+class QIODevice;
+class QTimer;
 
 namespace platform::qt {
 
@@ -34,6 +37,14 @@ inline constexpr int kSinkBufferMs = 20;
 // players sound over one another, and a new play on one cuts only its own
 // sound. The whole file is decoded at Open (from the cache when it is
 // unchanged) and pushed from memory at Play, which returns at once.
+//
+// Opening an audio stream takes a round trip to the sound server, which the
+// user hears as a late click; so a player keeps its sink open once its sound
+// has ended, and the next play of the same format on the same output only
+// queues samples into it. A sound that is still going when the next command
+// comes cannot be taken back from a sink, so that sink is stopped, which
+// silences it at once, and the play goes to a spare sink that was opened
+// while nothing was asked of the player.
 // Any failure (a missing or unreadable file, no output device, a format the
 // device refuses) leaves the player silent; nothing is raised or shown.
 class QtWaveDevice final : public WaveDevice {
@@ -55,7 +66,11 @@ class QtWaveDevice final : public WaveDevice {
     bool isOpen() const { return wave_ != nullptr; }
     const DecodedWave* openWave() const { return wave_.get(); }
     QAudio::State sinkState() const;
+    // The sink sounding the current play; null once the player is closed or
+    // stopped, though its sinks may stay open for the next play.
     QAudioSink* sink() const { return sink_.get(); }
+    // How many open sinks wait, silent, for this player's next play.
+    std::size_t idleSinkCount() const { return idle_.size(); }
     // Why the last command left the player silent; empty when it did not.
     const std::string& lastProblem() const { return lastProblem_; }
 
@@ -65,6 +80,10 @@ class QtWaveDevice final : public WaveDevice {
     void play(bool waitForEnd);
     void stop();
     void releaseSink();
+    void releaseAllSinks();
+    void cut();
+    void pump();
+    void openSpare();
     void waitUntilSilent();
     QAudioFormat sinkFormatFor(const QAudioDevice& output) const;
     QByteArray samplesFor(const QAudioFormat& format);
@@ -94,7 +113,39 @@ class QtWaveDevice final : public WaveDevice {
     struct RetireSink {
         void operator()(QAudioSink* sink) const;
     };
-    std::unique_ptr<QAudioSink, RetireSink> sink_;
+    using SinkPtr = std::unique_ptr<QAudioSink, RetireSink>;
+
+    // A started sink and the stream it writes into.
+    struct OpenSink {
+        SinkPtr sink;
+        QIODevice* input = nullptr;
+        QAudioDevice output;
+        QAudioFormat format;
+    };
+    OpenSink takeIdle(const QAudioDevice& output, const QAudioFormat& format);
+    static OpenSink startSink(const QAudioDevice& output, const QAudioFormat& format);
+
+    SinkPtr sink_;
+    QIODevice* input_ = nullptr;
+    QAudioDevice output_;
+    QAudioFormat sinkFormat_;
+    // Open sinks with no sound of this player in them, the most recent last.
+    std::vector<OpenSink> idle_;
+    // Whether a sound of this player was ever cut: such a player keeps a
+    // spare sink open, so that the cut costs no new stream.
+    bool keepsSpare_ = false;
+
+    // What is still to be written of the current sound, then the silence
+    // that follows it: without that, a sound shorter than the stream's
+    // start threshold would wait in the stream for the next one.
+    QByteArray pending_;
+    qsizetype pendingWritten_ = 0;
+    qsizetype silenceLeft_ = 0;
+    QByteArray silence_;
+    // Feeds what the sink could not take at once; also the context of the
+    // deferred opening of a spare, so both end with the player.
+    std::unique_ptr<QObject> feedContext_;
+    QTimer* feedTimer_ = nullptr;
 };
 
 // A device for the player `playerName`, with a cache of its own.

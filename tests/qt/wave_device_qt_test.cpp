@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <QAudioSink>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
@@ -577,6 +579,92 @@ TEST_F(WavePlayerTest, PlayStartsAtOnceANewPlayCutsTheOldOneAndStopEndsIt) {
     EXPECT_TRUE(device->isOpen());
     QCoreApplication::processEvents();
     EXPECT_TRUE(eventRan);
+}
+
+// Runs events until the player's sound has run out; false if it never does.
+bool untilSilent(QtWaveDevice& device) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.sinkState() == QAudio::ActiveState) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TEST_F(WavePlayerTest, ASoundThatHasEndedLeavesItsSinkOpenForTheNextPlay) {
+    if (platform::qt::defaultAudioOutput().isNull()) {
+        GTEST_SKIP() << "this machine has no audio output device";
+    }
+    auto device = player(platform::qt::defaultAudioOutput);
+    device->setFileName("c:\\program files\\wadeway\\sound files\\ding.wav");
+    device->command("Open");
+    device->command("Play");
+    QPointer<QAudioSink> first = device->sink();
+    ASSERT_NE(first, nullptr) << device->lastProblem();
+    bool stopped = false;
+    QObject::connect(first, &QAudioSink::stateChanged,
+                     [&stopped](QAudio::State state) { stopped = stopped || state == QAudio::StoppedState; });
+    ASSERT_TRUE(untilSilent(*device));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        device->command("Close");
+        EXPECT_EQ(device->sink(), nullptr);
+        EXPECT_EQ(device->idleSinkCount(), 1U) << "Close keeps a silent sink open";
+        device->command("Open");
+        device->command("Play");
+        EXPECT_EQ(device->sink(), first.data()) << "the play queues into the sink already open";
+        EXPECT_EQ(device->sinkState(), QAudio::ActiveState);
+        ASSERT_TRUE(untilSilent(*device));
+    }
+    EXPECT_FALSE(stopped) << "the stream was never closed between plays";
+
+    // The sink kept open is released with its player.
+    device->command("Close");
+    device.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "a player's sinks go with it";
+}
+
+TEST_F(WavePlayerTest, APlayerWhoseSoundsAreCutKeepsASpareSinkOpen) {
+    if (platform::qt::defaultAudioOutput().isNull()) {
+        GTEST_SKIP() << "this machine has no audio output device";
+    }
+    auto device = player(platform::qt::defaultAudioOutput);
+    device->setFileName("c:\\program files\\wadeway\\sound files\\ding.wav");
+    device->command("Open");
+    device->command("Play");
+    QPointer<QAudioSink> first = device->sink();
+    ASSERT_NE(first, nullptr) << device->lastProblem();
+    EXPECT_EQ(device->idleSinkCount(), 0U) << "a player that never cut a sound keeps no spare";
+
+    // The cut stops the sounding sink; the spare is opened only after the
+    // command, from the event loop.
+    device->command("Close");
+    device->command("Open");
+    device->command("Play");
+    EXPECT_EQ(first->state(), QAudio::StoppedState);
+    QPointer<QAudioSink> second = device->sink();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(device->idleSinkCount(), 0U);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(device->idleSinkCount(), 1U);
+
+    // The next cut sounds on the spare, and Stop silences it too.
+    device->command("Close");
+    device->command("Open");
+    device->command("Play");
+    EXPECT_EQ(second->state(), QAudio::StoppedState);
+    EXPECT_EQ(device->idleSinkCount(), 0U) << "the spare took the sound";
+    EXPECT_EQ(device->sinkState(), QAudio::ActiveState);
+    device->command("Stop");
+    EXPECT_EQ(device->sinkState(), QAudio::StoppedState);
+    EXPECT_EQ(device->sink(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(device->idleSinkCount(), 1U) << "a spare waits for the play after a Stop";
 }
 
 TEST(ShippedSounds, EveryDesignSoundDecodesAsAShortMonoWave) {
