@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What refusing a wrong file costs: a question file of 100 MB with no line
 // break, through the game's load and through the writer's check (the same
 // reader), beside the anchor of loading the largest file the game plays

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build: the same logic compiled by em++ (Debian's emscripten).
 # Included by the top-level CMakeLists only when the toolchain is Emscripten.
 

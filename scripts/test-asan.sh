@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer (the
 # "asan" preset, build-asan/) and runs every test under them, then prints how
 # long the build and the run took. Leaks are checked too; the only one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A sound button clicked as a person would, timed to the first loud sample at
 # the sound card, and beside it the same samples written into an audio stream
 # that is already open (the anchor): the floor that the sound server and this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks a compiled help file into plain files for the browser build, with
 // the project's own reader, on the build machine: the browser has no
 // decompressor for it, and so gets the same pages and contents tree ready made.

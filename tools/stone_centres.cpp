@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints where the desktop game draws the centre of each stone, in pixels of
 // the board's client area at 1024 x 768 (scale 1): the stones are created by
 // class id from the built control library, as the game creates them, and

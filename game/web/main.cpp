@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a browser: wires the game's windows to the web platform. The
 // page has put the site's defaults under /defaults and the browser's own
 // storage under /wadeway before this runs.

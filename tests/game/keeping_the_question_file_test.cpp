@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A teacher's question file is never emptied, damaged or silently left
 // unsaved: through a failed set-up, a file that is no question file, and a
 // save that cannot write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/component/library_loader.h"
 
 // The browser build: no dynamic loading (the C library's dlopen there ends
