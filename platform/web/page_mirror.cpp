@@ -335,6 +335,9 @@ struct PageMirror::Mirrored final : public WindowPeer {
 
     void windowChanged() override { owner->windowChanged(*this); }
     void controlAdded(Control& control) override { owner->controlAdded(*this, control); }
+    // The page lets go of the window and its controls before any control
+    // goes; this object goes with them, so nothing may follow the call.
+    void windowDestroyed() override { owner->detach(*window); }
 };
 
 class PageMirror::Link final : public ControlSitePeer {
