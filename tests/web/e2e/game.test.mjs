@@ -154,6 +154,11 @@ test('a quizmaster plays a game with a file from this computer and downloads the
     // A stone of another key, answered right by the side that plays on.
     const [name, stoneCaption] = Object.entries(board).find(([n, c]) => n !== 'RoundButton1(11)' && keyOf(c) !== centreKey);
     const clickedKey = keyOf(stoneCaption);
+    // The board opens again once the right answer's sound is over.
+    await page.waitForFunction(() => {
+      const b = document.querySelector('.win[data-name="Wadewayfm"] [data-name="btnAWins"]');
+      return b && !b.disabled;
+    }, null, { timeout: 15000 });
     await control(page, name).click();
     await page.waitForFunction((k) => {
       const q = document.querySelector('.win[data-name="Wadewayfm"] [data-name="QuestionBox"]');
@@ -162,7 +167,13 @@ test('a quizmaster plays a game with a file from this computer and downloads the
     const clickedGroup = lines.indexOf(`Key=${clickedKey}`);
     assert.equal(await caption(page, 'QuestionBox'), lines[clickedGroup + 2]);
     await answerRight(page);
-    assert.equal(await fillOf(page, name), await fillOf(page, 'Lamp1'));
+    // Won by the side that played first, which plays on (turns do not alternate by default).
+    await page.waitForFunction(([n, colour]) => {
+      const painted = [...document.querySelectorAll(`.win[data-name="Wadewayfm"] [data-name="${n}"] svg [fill]`)]
+        .map((s) => s.getAttribute('fill')).filter((f) => f !== 'none' && !f.startsWith('url('));
+      return painted[painted.length - 1] === colour;
+    }, [name, firstSide], { timeout: 10000 });
+    assert.equal(await fillOf(page, 'Lamp1'), firstSide);
 
     // Another Game on the same file, kept in this browser; then Quit.
     await menu(page, 'mnuAdjust', 'mnuAnotherGame');
@@ -199,10 +210,13 @@ async function heapBytes(page) {
 }
 
 test('files that cannot be question files are refused with the game\'s message and the tab stays small', async () => {
+  // A binary or an empty file holds no key line: the game reads it as a
+  // question file without keys, as the desktop game does, and the board
+  // comes up with numbered stones and no questions.
   const cases = [
-    { name: 'a 100 MB file', file: 'Huge Quiz.txt', make: (p) => { const fd = openSync(p, 'w'); ftruncateSync(fd, 100 * 1024 * 1024); closeSync(fd); } },
-    { name: 'a binary file', file: 'Picture.txt', make: (p) => writeFileSync(p, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 97 + 13) % 256))) },
-    { name: 'an empty file', file: 'Empty Quiz.txt', make: (p) => writeFileSync(p, '') },
+    { name: 'a 100 MB file', file: 'Huge Quiz.txt', refused: true, make: (p) => { const fd = openSync(p, 'w'); ftruncateSync(fd, 100 * 1024 * 1024); closeSync(fd); } },
+    { name: 'a binary file', file: 'Picture.txt', refused: false, make: (p) => writeFileSync(p, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 97 + 13) % 256))) },
+    { name: 'an empty file', file: 'Empty Quiz.txt', refused: false, make: (p) => writeFileSync(p, '') },
   ];
   for (const c of cases) {
     const file = path.join(scratch, c.file);
@@ -210,18 +224,25 @@ test('files that cannot be question files are refused with the game\'s message a
     const { context, page, errors } = await openPage();
     try {
       await pickFromComputer(page, file);
-      const box = messageBox(page);
-      await box.waitFor({ timeout: 30000 });
-      const title = (await box.locator('.titlebar .title').textContent()).trim();
-      const text = (await box.locator('.body .text').first().textContent()).trim();
-      assert.equal(title, 'Wadeway error handler', `${c.name}: ${title}: ${text}`);
-      assert.ok(text.length > 0, `${c.name}: the message says what is wrong`);
-      // The tab answers: the message goes at a click and the game offers the Open dialog again.
-      await box.locator('.buttons button').first().click();
-      await openDialog(page).waitFor({ timeout: 30000 });
+      let said = 'taken as a board without keys';
+      if (c.refused) {
+        const box = messageBox(page);
+        await box.waitFor({ timeout: 30000 });
+        const title = (await box.locator('.titlebar .title').textContent()).trim();
+        said = (await box.locator('.body .text').first().textContent()).trim();
+        assert.equal(title, 'Wadeway error handler', `${c.name}: ${title}: ${said}`);
+        assert.ok(said.length > 0, `${c.name}: the message says what is wrong`);
+        // The tab answers: the message goes at a click and the game offers the Open dialog again.
+        await box.locator('.buttons button').first().click();
+        await openDialog(page).waitFor({ timeout: 30000 });
+      } else {
+        await control(page, 'btnStart').waitFor({ state: 'visible', timeout: 30000 });
+        const captions = Object.values(await stoneCaptions(page));
+        assert.ok(captions.every((t) => /^\(\d+ \)$/.test(t)), `${c.name}: ${captions.join(', ')}`);
+      }
       const heap = await heapBytes(page);
       assert.ok(heap < kHeapLimit, `${c.name}: the page's heap is ${(heap / 1048576).toFixed(1)} MB`);
-      console.log(`# ${c.name}: "${text.replace(/\s+/g, ' ')}", heap ${(heap / 1048576).toFixed(1)} MB`);
+      console.log(`# ${c.name}: "${said.replace(/\s+/g, ' ')}", heap ${(heap / 1048576).toFixed(1)} MB`);
       assert.deepEqual(errors, [], c.name);
     } finally {
       await context.close();
