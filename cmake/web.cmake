@@ -28,4 +28,4 @@ set(WADEWAY_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8
 
 # Native tools the browser build's tests use, from a desktop build (the ci
 # preset's by default: scripts/test.sh builds it first).
-set(WADEWAY_HOST_TOOLS_DIR "${PROJECT_SOURCE_DIR}/build-ci/bin" CACHE PATH "bin folder of a native build (stone_centres)")
+set(WADEWAY_HOST_TOOLS_DIR "${PROJECT_SOURCE_DIR}/build-ci/bin" CACHE PATH "bin folder of a native build (stone_centres, desktop_play)")
