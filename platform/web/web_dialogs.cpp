@@ -214,7 +214,8 @@ std::string describeOpenDialog(const OpenDialogRequest& request, const std::stri
     list += "]";
     return std::string("{\"type\":\"open\",\"title\":") +
            titleOf(request.title.empty() ? "Open" : request.title) + ",\"folder\":" + jsonText(folder) +
-           ",\"files\":" + list + ",\"accept\":" + jsonText(request.defaultExt) + "}";
+           ",\"files\":" + list + ",\"accept\":" + jsonText(request.defaultExt) +
+           ",\"create\":" + (request.createPrompt ? "true" : "false") + "}";
 }
 
 std::string describeHelp(const std::string& fileName) {

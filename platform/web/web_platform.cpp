@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/web/web_platform.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -26,6 +29,9 @@ std::string_view nextWord(std::string_view& rest) {
     rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
     return word;
 }
+
+// A text file larger than this is no instructions page: it is not shown.
+constexpr std::size_t kLargestShownText = 1024 * 1024;
 
 template <class Int>
 Int toNumber(std::string_view word) {
@@ -159,6 +165,37 @@ void WebPlatform::showHelp(Window* /*owner*/, const std::string& file, int /*com
 
 StartResult WebPlatform::startProgram(const std::string& commandLine) {
     StartResult result;
+    // A page cannot start a program; but a command that opens a text file in
+    // an editor is shown as that file's text in the page, beside the window.
+    const std::size_t space = commandLine.find(' ');
+    if (space != std::string::npos) {
+        const std::string file = commandLine.substr(space + 1);
+        std::string name = file.substr(file.find_last_of("\\/") + 1);
+        std::string lower = name;
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (lower.ends_with(".txt")) {
+            const std::filesystem::path path = folder_.resolve(file);
+            std::ifstream in(path, std::ios::binary);
+            std::string text;
+            bool read = false;
+            if (in) {
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                read = !in.bad();
+            }
+            if (read && text.size() <= kLargestShownText) {
+                mirror_->flush();
+                // Not waited for: the program goes on while the text is read.
+                page::openDialog(nextDialogId_++, "{\"type\":\"text\",\"title\":" + jsonText(name) +
+                                                      ",\"text\":" + jsonText(text) + "}");
+                result.started = true;
+                return result;
+            }
+            result.error = "The file " + path.string() + " cannot be read.";
+            return result;
+        }
+    }
     result.error = "A web page cannot start another program (" + commandLine + ").";
     return result;
 }
@@ -174,6 +211,12 @@ void WebPlatform::endProgram() {
 
 void WebPlatform::keepInStorage() {
     page::keepProgress();
+}
+
+void WebPlatform::sendBackFiles(const std::string& title) {
+    if (const std::string problem = page::saveFiles(true); !problem.empty()) {
+        messageBox({problem, title, MessageButtons::Ok, MessageIcon::Exclamation});
+    }
 }
 
 void WebPlatform::waitForSoundEnd(int deviceId) {
@@ -245,6 +288,29 @@ void WebPlatform::dispatch(const std::string& event) {
     if (kind == "sound") {
         // A player's sound has ended: only a play that waits for it listens.
         endedSounds_.insert(toNumber<int>(nextWord(rest)));
+        return;
+    }
+    if (kind == "text" || kind == "key" || kind == "focus") {
+        // Typing is the browser's own (cursor, selection, paste, the input
+        // methods): the page sends the box's whole new text after each change,
+        // and only the keys a program may react to (ENTER) as keys.
+        const int id = toNumber<int>(nextWord(rest));
+        Control* control = mirror_->control(id);
+        if (control == nullptr || control->kind() != ControlKind::TextBox || !control->effectivelyUsable()) {
+            return;
+        }
+        auto* box = static_cast<TextBox*>(control);
+        if (kind == "text") {
+            const std::string text(rest);
+            dispatchEvent([box, text] { box->setText(text); });
+        } else if (kind == "key") {
+            box->pressKey(toNumber<int>(nextWord(rest)));
+        } else {
+            box->focus();
+        }
+        if (afterUserEvent) {
+            afterUserEvent();
+        }
         return;
     }
     if (kind == "click" || kind == "menu" || kind == "close" || kind == "point") {

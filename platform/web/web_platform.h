@@ -67,6 +67,11 @@ class WebPlatform final : public Platform, public EventLoop, public TimerService
     // to it is copied there soon, without holding the program.
     void keepInStorage();
 
+    // Sends every chosen file the program has written back where it came
+    // from: to the file on the computer, or as a download of the new bytes.
+    // A failure is said in a message box with `title`.
+    void sendBackFiles(const std::string& title);
+
     // Holds the caller until the page says that the sound of the player
     // `deviceId` has ended (or could not start): a play under the wait setting.
     void waitForSoundEnd(int deviceId);

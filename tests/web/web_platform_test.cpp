@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
@@ -10,6 +13,7 @@
 #include "platform/wave_player.h"
 #include "platform/web/web_platform.h"
 #include "platform/window.h"
+#include "tests/support/temp_folder.h"
 #include "tests/web/recording_page.h"
 
 namespace {
@@ -201,3 +205,81 @@ TEST_F(WebPlatformTest, AWavePlayerTakesTheDesktopsCommandsWithTheFileFromThePro
 }
 
 }  // namespace
+
+TEST_F(WebPlatformTest, TypingInThePageReachesTheTextBoxAsTheDesktopsTypingDoes) {
+    platform::Window window("Form1");
+    auto& box = window.add(std::make_unique<platform::TextBox>("Text1"));
+    std::vector<std::string> changes;
+    std::vector<int> keys;
+    int focused = 0;
+    box.onChange = [&] { changes.push_back(box.text()); };
+    box.onKeyPress = [&](int& ascii) { keys.push_back(ascii); };
+    box.onGotFocus = [&] { ++focused; };
+    int afterEvents = 0;
+    web_.afterUserEvent = [&] { ++afterEvents; };
+    web_.show(window);
+    const std::string id = std::to_string(idOf("Text1"));
+    ASSERT_NE(id, "0");
+
+    // The page sends the whole text after each change; spaces inside and at
+    // the end, and letters beyond ASCII, arrive as typed.
+    page().post("focus " + id);
+    page().post("text " + id + " Caf\xC3\xA9 au lait ");
+    page().post("text " + id + " Caf\xC3\xA9 au lait ");  // no change: no change event
+    page().post("key " + id + " 13");
+    page().post("text " + id + " ");
+    web_.processPendingEvents();
+    EXPECT_EQ(focused, 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Caf\xC3\xA9 au lait ", ""}));
+    EXPECT_EQ(keys, std::vector<int>{13});
+    // ENTER inserts nothing into a one-line box.
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(afterEvents, 5);
+
+    // A box that cannot be reached takes nothing, nor does a number that is
+    // not a text box.
+    box.setEnabled(false);
+    page().post("text " + id + " late");
+    page().post("key " + id + " 13");
+    page().post("text 999 x");
+    web_.processPendingEvents();
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(keys.size(), 1u);
+}
+
+TEST(WebPlatformStartTest, AnEditorsTextFileIsShownInThePageAndAnythingElseIsRefused) {
+    web_test::resetPage();
+    wadeway_test::TempFolder temp("web-start");
+    std::filesystem::create_directories(temp / "help files");
+    {
+        std::ofstream(temp / "help files" / "instructions.txt", std::ios::binary)
+            << "Type a key.\r\nThen \xE9t\xE9.\r\n";
+    }
+    platform::ProgramFolder folder(temp.path());
+    platform::web::WebPlatform web(folder);
+
+    const auto shown =
+        web.startProgram("c:\\windows\\notepad.exe c:\\program files\\wadeway\\help files\\instructions.txt");
+    EXPECT_TRUE(shown.started) << shown.error;
+    const auto dialogs = page().callsStartingWith("openDialog ");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0].find("\"type\":\"text\""), std::string::npos);
+    EXPECT_NE(dialogs[0].find("\"title\":\"instructions.txt\""), std::string::npos);
+    // The file's Windows-1252 letters reach the page as UTF-8.
+    EXPECT_NE(dialogs[0].find("Type a key.\\r\\nThen \xC3\xA9t\xC3\xA9."), std::string::npos) << dialogs[0];
+
+    const struct {
+        const char* commandLine;
+        const char* errorPart;
+    } refused[] = {
+        {"c:\\windows\\notepad.exe c:\\program files\\wadeway\\help files\\missing.txt", "missing.txt"},
+        {"c:\\windows\\calc.exe", "cannot start another program"},
+        {"c:\\windows\\notepad.exe c:\\program files\\wadeway\\wadeway.ini", "cannot start another program"},
+    };
+    for (const auto& c : refused) {
+        const auto result = web.startProgram(c.commandLine);
+        EXPECT_FALSE(result.started) << c.commandLine;
+        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(page().callsStartingWith("openDialog ").size(), 1u);
+}

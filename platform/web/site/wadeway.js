@@ -193,6 +193,13 @@
       stage().appendChild(w.el);
       document.title = w.data.caption || 'Wadeway';
       layoutWindow(w);
+      // A window with text boxes opens with the caret in the first of them
+      // in its tab order, where the desktop puts it.
+      if (!w.el.contains(document.activeElement)) {
+        const fields = [...w.el.querySelectorAll('.field')].filter((f) => !f.disabled && f.offsetParent);
+        fields.sort((a, b) => a.tabIndex - b.tabIndex);
+        if (fields.length) fields[0].focus();
+      }
       if (!firstWindowAt) firstWindowAt = performance.now();
       if (!boardDrawnAt && w.data.name !== 'Spash') {
         boardDrawnAt = performance.now();
@@ -259,9 +266,34 @@
         el = document.createElement('div');
         el.appendChild(document.createElement('img'));
         break;
-      case 'textbox':
+      case 'textbox': {
+        // The browser edits the text (cursor, selection, paste, input
+        // methods); the program hears the whole new text after each change.
         el = document.createElement('div');
+        const field = document.createElement(d.multiLine ? 'textarea' : 'input');
+        if (!d.multiLine) field.type = 'text';
+        field.className = 'field';
+        field.spellcheck = false;
+        field.setAttribute('aria-label', d.name);
+        // The programs keep a many-line text's breaks as CR LF, as the desktop's boxes give them.
+        field.posted = [];
+        field.addEventListener('input', () => {
+          const text = d.multiLine ? field.value.replace(/\r?\n/g, '\r\n') : field.value;
+          field.posted.push(text);
+          postUser(`text ${d.id} ${text}`);
+        });
+        field.addEventListener('focus', () => postUser(`focus ${d.id}`));
+        field.addEventListener('keydown', (e) => {
+          // ENTER in a one-line box is a key the program may answer; in a
+          // many-line box it is the line break the browser puts in the text.
+          if (e.key === 'Enter' && !e.isComposing && !d.multiLine) {
+            e.preventDefault();
+            postUser(`key ${d.id} 13`);
+          }
+        });
+        el.appendChild(field);
         break;
+      }
       default:
         el = document.createElement('div');
     }
@@ -311,6 +343,7 @@
         el.style.background = d.graphical ? d.back : '';
         el.style.color = !d.usable ? '#a0a0a0' : d.graphical ? d.fore : '';
         el.dataset.key = accessKeyOf(d.caption) || '';
+        el.tabIndex = d.tabIndex >= 0 ? d.tabIndex + 1 : 0;
         break;
       case 'checkbox':
         el.textContent = (d.value ? '\u2611 ' : '\u2610 ') + plainCaption(d.caption);
@@ -341,12 +374,29 @@
         el.classList.toggle('sunken', d.border);
         break;
       }
-      case 'textbox':
-        el.textContent = d.text;
-        applyFont(el, d.font);
-        el.style.color = d.fore;
-        el.style.background = d.back;
+      case 'textbox': {
+        const field = el.firstChild;
+        // Only a text the program changed itself is put back, so that the
+        // cursor stays where the user is typing.
+        // The program hears each change a moment later and draws the box
+        // again with the text it has: a text the user typed is no reason to
+        // put back what the field held before (the user may have typed on);
+        // only a text the program set itself goes into the field.
+        const at = field.posted.indexOf(d.text);
+        if (at >= 0) {
+          field.posted.splice(0, at + 1);
+        } else {
+          field.posted = [];
+          const shown = d.multiLine ? d.text.replace(/\r\n/g, '\n') : d.text;
+          if (field.value !== shown) field.value = shown;
+        }
+        field.disabled = !d.usable;
+        field.tabIndex = d.tabIndex >= 0 ? d.tabIndex + 1 : 0;
+        applyFont(field, d.font);
+        field.style.color = d.fore;
+        field.style.background = d.back;
         break;
+      }
     }
   }
 
@@ -801,6 +851,17 @@
       input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') { e.preventDefault(); answer('ok ' + input.value); }
       });
+    } else if (d.type === 'text') {
+      // A text file shown as an editor would show it, to read beside the window.
+      const text = document.createElement('pre');
+      text.className = 'textfile';
+      text.tabIndex = 0;
+      text.textContent = d.text.replace(/\r\n/g, '\n');
+      body.classList.add('column');
+      body.appendChild(text);
+      addButton('Close', 'ok', true);
+      state.escape = () => answer('ok');
+      state.focus = text;
     } else if (d.type === 'open') {
       buildOpenDialog(d, body, addButton, answer, state);
     }
@@ -967,6 +1028,65 @@
     input.addEventListener('change', () => {
       if (input.files && input.files[0]) fromFile(input.files[0], null);
     });
+    if (d.create) {
+      // A file that does not exist yet: a new name in this browser, which
+      // goes to the computer as a download once written, or a file on the
+      // computer chosen with the browser's save picker, written to directly.
+      const row = document.createElement('div');
+      row.className = 'newfile';
+      const label = document.createElement('label');
+      label.textContent = 'New file name: ';
+      const name = document.createElement('input');
+      name.type = 'text';
+      name.className = 'newname';
+      label.appendChild(name);
+      const create = document.createElement('button');
+      create.type = 'button';
+      create.className = 'local';
+      create.textContent = 'Use this name';
+      row.append(label, create);
+      const newPath = () => {
+        let n = name.value.trim().replace(/[\\/:*?"<>|]/g, '_');
+        if (!n) return null;
+        if (d.accept && !/\.[^.]+$/.test(n)) n += '.' + d.accept;
+        return n;
+      };
+      const useName = () => {
+        const n = newPath();
+        if (!n) { status.textContent = 'Type a name for the new file first.'; return; }
+        try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
+        const path = folder + '/My files/' + n;
+        if (!chosen.has(path)) chosen.set(path, { name: n, handle: null, stamp: stampOf(path), download: true });
+        answer('file ' + path);
+      };
+      create.addEventListener('click', useName);
+      name.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); useName(); } });
+      body.insertBefore(row, status);
+      if (typeof window.showSaveFilePicker === 'function') {
+        const pick = document.createElement('button');
+        pick.type = 'button';
+        pick.className = 'local';
+        pick.textContent = 'Save as a file on this computer\u2026';
+        pick.addEventListener('click', async () => {
+          try {
+            const handle = await window.showSaveFilePicker({
+              suggestedName: newPath() || ('questions.' + (d.accept || 'txt')),
+              types: [{ description: 'Q and A files', accept: { 'text/plain': ['.txt'] } }],
+            });
+            try { FS.mkdir('/chosen'); } catch (e) { /* there already */ }
+            const path = '/chosen/' + handle.name;
+            // What the picker named is new or is replaced as a whole by the save.
+            try { FS.unlink(path); } catch (e) { /* not there */ }
+            chosen.set(path, { name: handle.name, handle, stamp: null, download: false });
+            answer('file ' + path);
+          } catch (e) {
+            if (e && e.name === 'AbortError') return;
+            status.textContent = 'The file could not be chosen: ' + (e && e.message ? e.message : e);
+          }
+        });
+        body.insertBefore(pick, status);
+      }
+    }
     list.addEventListener('dblclick', () => { if (list.value) finish(list.value); });
     list.addEventListener('keydown', (e) => { if (e.key === 'Enter' && list.value) { e.preventDefault(); finish(list.value); } });
     addButton('Open', () => (list.value ? 'file ' + list.value : 'cancel'), true);
@@ -1283,14 +1403,18 @@
     const page = document.getElementById('ended');
     const note = page.querySelector('.downloads');
     note.textContent = '';
-    if (downloaded.length) {
+    const writer = document.body.dataset.program === 'writer';
+    if (downloaded.length && writer) {
+      note.textContent = `The file${downloaded.length > 1 ? 's' : ''} ${downloaded.join(', ')} ` +
+        `${downloaded.length > 1 ? 'were' : 'was'} offered as a download.`;
+    } else if (downloaded.length) {
       note.textContent = `The game's updated question file${downloaded.length > 1 ? 's' : ''} ` +
         `${downloaded.join(', ')} ${downloaded.length > 1 ? 'were' : 'was'} offered as a download. ` +
         'It holds the counters of the questions asked: put it in place of the file you opened ' +
         '(keep the same name), so that the next game goes on where this one stopped.';
     }
     page.style.display = 'flex';
-    document.title = 'Wadeway has ended';
+    document.title = writer ? 'Quizscribe has ended' : 'Wadeway has ended';
   }
 
   window.addEventListener('beforeunload', (e) => {
