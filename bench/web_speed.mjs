@@ -46,7 +46,7 @@ try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     await context.addInitScript(instrument);
     const page = await context.newPage();
-    await page.goto(site.url, { waitUntil: 'commit' });
+    await page.goto(new URL('game.html', site.url).href, { waitUntil: 'commit' });
     const dialog = page.locator('.dialog:has(select.filelist)');
     await dialog.waitFor({ timeout: 60000 });
     const dialogAt = await page.evaluate(() => performance.now());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the browser end-to-end test's game on the desktop game's logic (the
 // headless platform, the stones from the built control library) and writes
 // the question file as the desktop game leaves it, for the test to compare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quizscribe in a browser: the writer's windows on the web platform. The page
 // has put the site's defaults under /defaults and the browser's own storage
 // under /wadeway before this runs.

@@ -30,7 +30,7 @@ before(async () => {
   browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox'] });
   page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
   page.on('pageerror', (e) => pageErrors.push(String(e)));
-  await page.goto(site.url);
+  await page.goto(new URL('game.html', site.url).href);
 });
 
 after(async () => {

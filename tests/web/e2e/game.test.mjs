@@ -57,7 +57,7 @@ async function openPage() {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(site.url);
+  await page.goto(new URL('game.html', site.url).href);
   return { context, page, errors };
 }
 
@@ -210,12 +210,13 @@ async function heapBytes(page) {
 }
 
 test('files that cannot be question files are refused with the game\'s message and the tab stays small', async () => {
-  // A binary or an empty file holds no key line: the game reads it as a
-  // question file without keys, as the desktop game does, and the board
-  // comes up with numbered stones and no questions.
+  // A binary file (NUL bytes) cannot be a question file and is refused as an
+  // unreadable one, as on the desktop. An empty file is a question file
+  // without keys: the desktop game takes it too, and the board comes up with
+  // numbered stones and no questions.
   const cases = [
     { name: 'a 100 MB file', file: 'Huge Quiz.txt', refused: true, make: (p) => { const fd = openSync(p, 'w'); ftruncateSync(fd, 100 * 1024 * 1024); closeSync(fd); } },
-    { name: 'a binary file', file: 'Picture.txt', refused: false, make: (p) => writeFileSync(p, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 97 + 13) % 256))) },
+    { name: 'a binary file', file: 'Picture.txt', refused: true, make: (p) => writeFileSync(p, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 97 + 13) % 256))) },
     { name: 'an empty file', file: 'Empty Quiz.txt', refused: false, make: (p) => writeFileSync(p, '') },
   ];
   for (const c of cases) {
