@@ -298,4 +298,32 @@ std::vector<std::string> ProgramFolder::settle() const {
     return notes;
 }
 
+std::vector<fs::path> ProgramFolder::fillFrom(const fs::path& defaults) const {
+    std::vector<fs::path> copied;
+    std::error_code ec;
+    if (!fs::is_directory(defaults, ec)) {
+        return copied;
+    }
+    for (fs::recursive_directory_iterator it(defaults, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) {
+            continue;
+        }
+        const fs::path relative = fs::relative(it->path(), defaults, ec);
+        if (ec || relative.filename() == "CMakeLists.txt") {
+            ec.clear();
+            continue;
+        }
+        const fs::path target = places_.userData / relative;
+        if (fs::exists(target, ec)) {
+            continue;
+        }
+        fs::create_directories(target.parent_path(), ec);
+        if (!ec && fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec) && !ec) {
+            copied.push_back(relative);
+        }
+        ec.clear();
+    }
+    return copied;
+}
+
 }  // namespace platform

@@ -71,6 +71,12 @@ class ProgramFolder {
     // the user for each thing it did that the user should know about.
     std::vector<std::string> settle() const;
 
+    // Copies every file under `defaults` that the user's data folder lacks,
+    // creating folders as needed; never overwrites a file that is there (a
+    // program folder kept in one place, as the browser keeps it in its
+    // storage). Returns the relative paths it copied.
+    std::vector<std::filesystem::path> fillFrom(const std::filesystem::path& defaults) const;
+
   private:
     Places places_;
 };

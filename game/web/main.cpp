@@ -49,7 +49,7 @@ class ProgressKeeper {
     ProgressKeeper(wadeway::Wadewayfm& form, platform::web::WebPlatform& web) : form_(form), web_(web) {}
 
     void afterEvent() {
-        const std::string& path = form_.LoadedQuestionFilePath;
+        const std::string path = form_.LoadedQuestionFile.path;
         if (!std::string_view(path).starts_with(kKeptFiles) || form_.QuestionLineCount <= 0) {
             return;
         }
@@ -63,7 +63,7 @@ class ProgressKeeper {
         if (now == kept_) {
             return;
         }
-        if (wadeway::saveQuestionLines(path, path, form_.QuestionLines, form_.QuestionLineCount) ==
+        if (wadeway::saveQuestionLines(path, form_.LoadedQuestionFile, form_.QuestionLines, form_.QuestionLineCount).outcome ==
             wadeway::SaveOutcome::Saved) {
             kept_ = now;
             web_.keepInStorage();
