@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/help/compiled_help.h"
+#include "platform/json_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -38,43 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::help::CompiledHelp;
 using platform::help::SitemapEntry;
-
-// JSON string of a text shown to the reader: decoded as the viewer shows it
-// (UTF-8 where valid, Windows-1252 otherwise), so the file is always valid.
-std::string jsonString(std::string_view bytes) {
-    const std::string text = platform::decodeForDisplay(bytes);
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 std::string withoutLeadingSlash(std::string_view name) {
     while (!name.empty() && name.front() == '/') {
@@ -110,7 +74,8 @@ void writeEntries(std::string& json, const std::vector<SitemapEntry>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SitemapEntry& e = entries[i];
         json += i == 0 ? "" : ",";
-        json += "{\"name\":" + jsonString(e.name) + ",\"local\":" + jsonString(e.local) + ",\"children\":";
+        json += "{\"name\":" + platform::jsonQuoted(e.name) + ",\"local\":" + platform::jsonQuoted(e.local) +
+                ",\"children\":";
         writeEntries(json, e.children);
         json += "}";
     }
@@ -156,13 +121,13 @@ int main(int argc, char** argv) {
         }
         written.push_back(relative->generic_string());
     }
-    std::string json = "{\"title\":" + jsonString(help.title()) +
-                       ",\"defaultTopic\":" + jsonString(withoutLeadingSlash(help.defaultTopic())) +
+    std::string json = "{\"title\":" + platform::jsonQuoted(help.title()) +
+                       ",\"defaultTopic\":" + platform::jsonQuoted(withoutLeadingSlash(help.defaultTopic())) +
                        ",\"contents\":";
     writeEntries(json, help.contents());
     json += ",\"files\":[";
     for (std::size_t i = 0; i < written.size(); ++i) {
-        json += (i == 0 ? "" : ",") + jsonString(written[i]);
+        json += (i == 0 ? "" : ",") + platform::jsonQuoted(written[i]);
     }
     json += "]}\n";
     if (!writeFile(out / "contents.json", json)) {

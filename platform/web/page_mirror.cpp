@@ -8,6 +8,7 @@
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
 #include "platform/controls.h"
+#include "platform/json_text.h"
 #include "platform/text_file.h"
 #include "platform/wave_player.h"
 #include "platform/web/page_bridge.h"
@@ -177,40 +178,7 @@ std::string cssColor(Color color) {
 }
 
 std::string jsonText(const std::string& bytes) {
-    const std::string utf8 = decodeForDisplay(bytes);
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-    return out;
+    return jsonQuoted(bytes);
 }
 
 std::string describeControl(const Control& control, int id, int containerId) {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A text as a JSON string, quotes included: decoded as it is shown (UTF-8
+// where valid, Windows-1252 otherwise), so that what is written is always
+// valid JSON whatever bytes a teacher's file held.
+std::string jsonQuoted(std::string_view bytes);
+
+}  // namespace platform
