@@ -310,9 +310,10 @@ QImage logo() {
 }
 
 // The programs' icons, drawn on a canvas of kIconCanvas x kIconCanvas and
-// written as SVG and as PNGs at the sizes desktops ask for.
+// written as SVG and as PNGs at the sizes desktops ask for (and 192 and 512,
+// which a browser wants to install the web site as an app).
 constexpr double kIconCanvas = 256;
-constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr std::array<int, 10> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 
 struct StoneColours {
     QColor light;
