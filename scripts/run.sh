@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what running needs, builds, and starts the game; with the argument
 # "quizscribe", starts the question-file writer instead; with "web", builds
-# the game's web site and serves it on http://localhost:8000/ (a port may follow).
+# the suite's web site and serves it on http://localhost:8000/ (a port may follow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "web" ]; then
@@ -14,7 +14,8 @@ if [ "${1:-}" = "web" ]; then
   cmake --preset default
   cmake --build build --target help_site -j "$(nproc)"
   cmake --preset web -DWADEWAY_HELP_SITE_TOOL="$PWD/build/bin/help_site"
-  cmake --build build-web --target Wadeway -j "$(nproc)"
+  # The whole site: both programs, then the service worker that lists them.
+  cmake --build build-web --target wadeway_site_worker -j "$(nproc)"
   echo "Wadeway is served at http://localhost:${port}/ (Ctrl+C stops it)."
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi

@@ -1,0 +1,44 @@
+// Every page of the site registers its service worker (sw.js), which keeps
+// the whole site in the browser for use with no network. The browser looks
+// for a new sw.js at each visit, past its HTTP cache; a new version is used
+// from the next page opened, never by a page already open.
+(() => {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+
+  // Which version serves this page, and which is the newest kept.
+  async function versions() {
+    const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (!worker) return null;
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data);
+      worker.postMessage({ type: 'version' }, [channel.port2]);
+    });
+  }
+
+  // The landing page says whether the site is kept, and when a new version
+  // is ready; the programs' pages say nothing while a game runs.
+  async function showState() {
+    const note = document.getElementById('offline-state');
+    if (!note) return;
+    const v = await versions();
+    if (!v) return;
+    if (v.page && v.page !== v.newest) {
+      note.textContent = `A new version of the site (${v.newest}) is kept in this browser: ` +
+        'the programs open in it from now on.';
+    } else {
+      note.textContent = `Kept in this browser for use without a network (version ${v.newest}).`;
+    }
+  }
+
+  window.addEventListener('load', () => {
+    // With no network the look for a new version fails; the kept one serves on.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .catch((e) => console.warn('No new version of the site could be fetched:', e.message));
+    showState();
+    navigator.serviceWorker.addEventListener('controllerchange', () => showState());
+  });
+
+  globalThis.WadewaySite = { versions };
+})();
