@@ -18,11 +18,14 @@ const types = {
   '.wav': 'audio/wav',
   '.jpg': 'image/jpeg',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=windows-1252',
   '.ini': 'text/plain; charset=windows-1252',
 };
 
-// Starts serving `root`; resolves to { url, close }.
+// Starts serving `root`; resolves to { url, close }. close() also drops the
+// connections a browser keeps open, so that nothing is served after it.
 export function startSite(root) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
@@ -45,7 +48,11 @@ export function startSite(root) {
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) });
+      const close = () => new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      resolve({ url: `http://127.0.0.1:${port}/`, close });
     });
   });
 }
