@@ -2,8 +2,9 @@
 //
 // - after one visit, with the server gone and the browser offline, the
 //   landing page, the writer and the game open, and a turn of a game is
-//   played; the worker kept every file of the built site; the manifest is
-//   read without errors and names icons a browser installs with;
+//   played; the worker kept every file of the built site;
+// - chromium finds the site installable as an app (its manifest, icons and
+//   worker);
 // - a new version of the site replaces the old one whole: a server caught
 //   half-way through an upload changes nothing, a page that is open (a game
 //   running) keeps every file of its own version, the next page gets every
@@ -149,23 +150,6 @@ test('after one visit the landing page, the writer and the game open with no net
     const files = filesOf(siteDir);
     assert.deepEqual(inCache.filter((rel) => rel !== '.complete').sort(), [...files.keys()].sort());
 
-    // What a browser needs to offer the site as an app.
-    const cdp = await context.newCDPSession(landing);
-    const manifest = await cdp.send('Page.getAppManifest');
-    assert.deepEqual(manifest.errors, [], 'the manifest is read without errors');
-    const data = JSON.parse(manifest.data);
-    assert.equal(data.display, 'standalone');
-    assert.equal(new URL(data.start_url, manifest.url).href, site.url);
-    for (const size of ['192x192', '512x512']) {
-      const icon = data.icons.find((i) => i.sizes === size && i.type === 'image/png');
-      assert.ok(icon, `an icon of ${size}`);
-      assert.ok(files.has(icon.src), `${icon.src} is in the site`);
-    }
-    for (const page of ['game.html', 'writer.html', 'index.html']) {
-      assert.match(readFileSync(path.join(siteDir, page), 'utf8'), /<link rel="manifest" href="manifest.webmanifest">/,
-        `${page} names the manifest`);
-    }
-
     // No server and no network from here on.
     await site.close();
     await context.setOffline(true);
@@ -206,6 +190,39 @@ test('after one visit the landing page, the writer and the game open with no net
     assertAllOf(help, [...files].filter(([rel]) => rel in help), 'the site');
 
     for (const page of [landing, writer, game]) assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
+test('chromium finds the site installable as an app', async () => {
+  const site = await startSite(siteDir);
+  // A profile of its own: a browser offers no install in a private window.
+  const profile = mkdtempSync(path.join(scratch, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, args: ['--no-sandbox'], viewport: { width: 1024, height: 768 },
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'the manifest is read without errors');
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.display, 'standalone');
+    assert.equal(new URL(data.start_url, manifest.url).href, site.url);
+    const files = filesOf(siteDir);
+    for (const size of ['192x192', '512x512']) {
+      const icon = data.icons.find((i) => i.sizes === size && i.type === 'image/png');
+      assert.ok(icon && files.has(icon.src), `an icon of ${size} in the site`);
+    }
+    for (const name of ['game.html', 'writer.html', 'index.html']) {
+      assert.match(readFileSync(path.join(siteDir, name), 'utf8'), /<link rel="manifest" href="manifest.webmanifest">/,
+        `${name} names the manifest`);
+    }
   } finally {
     await context.close();
     await site.close();
