@@ -22,8 +22,8 @@ build=(
   libsndfile1-dev libmspack-dev libicu-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )
-# Making and checking the Debian package.
-package=(dpkg-dev debhelper git file desktop-file-utils lintian appstream)
+# Making and checking the Debian package, and zipping the web site.
+package=(dpkg-dev debhelper git file desktop-file-utils lintian appstream zip unzip)
 # The browser build: Debian's emscripten, and chromium for its tests. A node
 # that is already here (some machines carry a repack that conflicts with
 # Debian's npm package) is used as it is.

@@ -137,6 +137,31 @@ if ! lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/linti
   fail "lintian: $(cat "$work/lintian.log")"
 fi
 
+# The web site's zip: one folder holding both programs, the pages, the
+# worker with its list, the manifest and the help; nothing of the build
+# machine's paths, every file with the changelog's time.
+zip=$work/wadeway-web-$version.zip
+if [ ! -f "$zip" ]; then
+  fail "no $zip"
+else
+  listing=$(unzip -Z1 "$zip")
+  for want in index.html game.html writer.html sw.js manifest.webmanifest Wadeway.js Wadeway.wasm \
+    Quizscribe.js Quizscribe.wasm icons/wadeway-512.png help/contents.json data/files.json; do
+    grep -qxF "wadeway-web-$version/$want" <<<"$listing" || fail "the site's zip lacks $want"
+  done
+  outside=$(grep -v "^wadeway-web-$version/" <<<"$listing" || true)
+  [ -z "$outside" ] || fail "the site's zip holds files outside its folder: $outside"
+  unzip -p "$zip" "wadeway-web-$version/sw.js" | grep -q "const SITE_VERSION = '$version-" ||
+    fail "the site's worker does not carry the version $version"
+  for path in "$tree" "$source"; do
+    unzip -p "$zip" | grep -qaF -- "$path" && fail "the build path $path is in the site's zip"
+  done
+  # (a zip keeps a time to two seconds: the minute is compared)
+  stamp=$(cd "$source" && TZ=UTC date -d "@$(dpkg-parsechangelog -S Timestamp)" '+%Y%m%d.%H%M')
+  times=$(TZ=UTC unzip -Z -T "$zip" | awk '/^[-d]/ { print substr($7, 1, 13) }' | sort -u)
+  [ "$times" = "$stamp" ] || fail "the site's zip holds other times than $stamp: $times"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed on $deb" >&2
   exit 1
