@@ -18,8 +18,12 @@
 /* global SITE_VERSION, SITE_FILES */
 const CACHE_PREFIX = 'wadeway-site-';
 const PINS = 'wadeway-pins';
-// The entry that marks a version's cache as complete: written last.
+// The entries that mark a version's cache as being filled (with the time it
+// began) and as complete (written last).
+const STARTED = '.started';
 const COMPLETE = '.complete';
+// A cache left unfinished this long ago is an install the browser broke off.
+const ABANDONED_MS = 10 * 60 * 1000;
 const FETCHES_AT_ONCE = 6;
 
 const scope = new URL(self.registration.scope);
@@ -70,6 +74,7 @@ async function keepThisVersion() {
   // What an interrupted try left is not trusted.
   await caches.delete(name);
   const cache = await caches.open(name);
+  await cache.put(urlOf(STARTED), new Response(String(Date.now())));
   const queue = Object.entries(SITE_FILES);
   const worker = async () => {
     for (let next = queue.shift(); next; next = queue.shift()) {
@@ -152,9 +157,13 @@ async function tidy() {
     }
   }
   for (const name of await caches.keys()) {
-    if (name.startsWith(CACHE_PREFIX) && !inUse.has(name.slice(CACHE_PREFIX.length))) {
-      await caches.delete(name);
-    }
+    if (!name.startsWith(CACHE_PREFIX) || inUse.has(name.slice(CACHE_PREFIX.length))) continue;
+    // A newer version being filled by its own install now is not this
+    // worker's to delete.
+    const cache = await caches.open(name);
+    const started = await cache.match(urlOf(STARTED));
+    const filling = started && !(await isComplete(cache)) && Date.now() - Number(await started.text()) < ABANDONED_MS;
+    if (!filling) await caches.delete(name);
   }
 }
 

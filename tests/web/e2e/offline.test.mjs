@@ -8,7 +8,9 @@
 // - a new version of the site replaces the old one whole: a server caught
 //   half-way through an upload changes nothing, a page that is open (a game
 //   running) keeps every file of its own version, the next page gets every
-//   file of the new one, and the old version is deleted once no page uses it.
+//   file of the new one, and the old version is deleted once no page uses it;
+//   a page opened while the new version is being fetched neither gets a part
+//   of it nor spoils it.
 //
 // Run by ctest in the web build; the environment names the site
 // (WADEWAY_SITE_DIR), the cmake that runs the build's script writing sw.js
@@ -108,8 +110,12 @@ const hashesInPage = (page, rels) => page.evaluate(async (names) => {
   const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
   const out = {};
   for (const rel of names) {
-    const r = await fetch(rel.split('/').map(encodeURIComponent).join('/'));
-    out[rel] = r.ok ? hex(await crypto.subtle.digest('SHA-256', await r.arrayBuffer())) : `HTTP ${r.status}`;
+    try {
+      const r = await fetch(rel.split('/').map(encodeURIComponent).join('/'));
+      out[rel] = r.ok ? hex(await crypto.subtle.digest('SHA-256', await r.arrayBuffer())) : `HTTP ${r.status}`;
+    } catch (e) {
+      out[rel] = String(e);
+    }
   }
   return out;
 }, rels);
@@ -148,7 +154,7 @@ test('after one visit the landing page, the writer and the game open with no net
       return (await cache.keys()).map((r) => decodeURIComponent(new URL(r.url).pathname.slice(1)));
     }, `wadeway-site-${kept.newest}`);
     const files = filesOf(siteDir);
-    assert.deepEqual(inCache.filter((rel) => rel !== '.complete').sort(), [...files.keys()].sort());
+    assert.deepEqual(inCache.filter((rel) => !['.started', '.complete'].includes(rel)).sort(), [...files.keys()].sort());
 
     // No server and no network from here on.
     await site.close();
@@ -311,6 +317,63 @@ test('a new version replaces the old one whole, and a running game keeps its own
       return names.length === 1 && names[0] === only;
     }, `wadeway-site-${versionB}`, { timeout: 10000 });
   } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
+test('a page opened while a new version is being fetched gets the old one, and the new one is kept whole', async () => {
+  const a = path.join(scratch, 'a-held');
+  const b = path.join(scratch, 'b-held');
+  cpSync(siteDir, a, { recursive: true });
+  makeVersionB(b);
+  const filesA = filesOf(a);
+  const filesB = filesOf(b);
+  const live = path.join(scratch, 'live-held');
+  cpSync(a, live, { recursive: true });
+
+  // The new version's game program is held back by the server until let go.
+  let holding = false;
+  let reached;
+  let letGo;
+  const heldAt = new Promise((resolve) => { reached = resolve; });
+  const released = new Promise((resolve) => { letGo = resolve; });
+  const site = await startSite(live, {
+    hold: async (pathname) => {
+      if (holding && pathname === '/Wadeway.wasm') {
+        reached();
+        await released;
+      }
+    },
+  });
+  const context = await newContext();
+  try {
+    const landing = await openPage(context, site.url);
+    assert.equal((await versions(landing)).newest, versionOf(a));
+
+    rmSync(live, { recursive: true, force: true });
+    cpSync(b, live, { recursive: true });
+    holding = true;
+    const outcome = lookForUpdate(landing);
+    await heldAt;
+    // Opened while B is half fetched: all of A, and B's part kept.
+    const during = await openPage(context, new URL('game.html', site.url).href);
+    assert.deepEqual(await versions(during), { newest: versionOf(a), page: versionOf(a) });
+    assertAllOf(await hashesInPage(during, [...filesA.keys()]), filesA, 'version A');
+    await openDialog(during).waitFor({ timeout: 60000 });
+    letGo();
+    assert.equal(await outcome, 'activated');
+
+    // B, whole from the browser's copy: no server from here on.
+    const after = await openPage(context, new URL('game.html', site.url).href);
+    assert.deepEqual(await versions(after), { newest: versionOf(b), page: versionOf(b) });
+    await site.close();
+    await context.setOffline(true);
+    assertAllOf(await hashesInPage(after, [...filesB.keys()]), filesB, 'version B');
+    await openListed(after, 'Short Quiz.txt');
+    for (const page of [landing, during, after]) assert.deepEqual(page.errors, []);
+  } finally {
+    letGo();
     await context.close();
     await site.close();
   }

@@ -26,11 +26,14 @@ const types = {
 
 // Starts serving `root`; resolves to { url, close }. close() also drops the
 // connections a browser keeps open, so that nothing is served after it.
-export function startSite(root) {
+// `hold(pathname)`, if given, is awaited before each file is served: a test
+// holds a file back with it.
+export function startSite(root, { hold } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://localhost');
+      if (hold) await hold(decodeURIComponent(url.pathname));
       let file = path.resolve(base, '.' + decodeURIComponent(url.pathname));
       if (file !== base && !file.startsWith(base + path.sep)) {
         response.writeHead(403).end();
