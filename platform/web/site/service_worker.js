@@ -62,19 +62,26 @@ async function fetchChecked(rel, expected) {
   return new Response(body, { status: 200, headers });
 }
 
-async function isComplete(cache) {
-  return Boolean(await cache.match(urlOf(COMPLETE)));
+const isComplete = async (name) => Boolean(await caches.match(urlOf(COMPLETE), { cacheName: name }));
+// When the install of a version began (the time the browser kept it again,
+// for a version that comes back), or null.
+async function startOf(name) {
+  const started = await caches.match(urlOf(STARTED), { cacheName: name });
+  return started ? Number(await started.text()) : null;
 }
+const stampStart = async (cache) => cache.put(urlOf(STARTED), new Response(String(Date.now())));
 
 // Fills this version's cache, all of it or nothing.
 async function keepThisVersion() {
   const name = cacheName(SITE_VERSION);
-  const existing = await caches.open(name);
-  if (await isComplete(existing)) return;
+  if (await isComplete(name)) {
+    await stampStart(await caches.open(name));
+    return;
+  }
   // What an interrupted try left is not trusted.
   await caches.delete(name);
   const cache = await caches.open(name);
-  await cache.put(urlOf(STARTED), new Response(String(Date.now())));
+  await stampStart(cache);
   const queue = Object.entries(SITE_FILES);
   const worker = async () => {
     for (let next = queue.shift(); next; next = queue.shift()) {
@@ -156,14 +163,15 @@ async function tidy() {
       await store.delete(request);
     }
   }
+  // Only versions kept before this one are this worker's to delete: a newer
+  // one may be filling, or complete and about to take over from this worker.
+  const mine = await startOf(cacheName(SITE_VERSION));
   for (const name of await caches.keys()) {
     if (!name.startsWith(CACHE_PREFIX) || inUse.has(name.slice(CACHE_PREFIX.length))) continue;
-    // A newer version being filled by its own install now is not this
-    // worker's to delete.
-    const cache = await caches.open(name);
-    const started = await cache.match(urlOf(STARTED));
-    const filling = started && !(await isComplete(cache)) && Date.now() - Number(await started.text()) < ABANDONED_MS;
-    if (!filling) await caches.delete(name);
+    const started = await startOf(name);
+    if (started === null) continue;
+    const gone = (await isComplete(name)) ? mine !== null && started < mine : Date.now() - started > ABANDONED_MS;
+    if (gone) await caches.delete(name);
   }
 }
 
