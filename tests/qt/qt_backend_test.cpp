@@ -158,7 +158,12 @@ TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterSho
 
     shown();
     bool queuedRan = false;
-    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    // A timer of the test's own: one left pending would run in a later test
+    // and write to this test's finished frame.
+    QTimer queued;
+    queued.setSingleShot(true);
+    QObject::connect(&queued, &QTimer::timeout, [&queuedRan] { queuedRan = true; });
+    queued.start(0);
     platform_.show(next);
 
     EXPECT_GT(paintsBeforeNextLoad, 0) << "the first window is on the screen while the next one loads";
