@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,51 @@ TEST_F(QtBackendTest, ShowRunsTheLoadHandlerToItsEndBeforeTheWindowIsVisible) {
     EXPECT_TRUE(top->isVisible());
     EXPECT_TRUE(window_.loaded());
     EXPECT_TRUE(window_.shown());
+}
+
+// A load handler that asks for a file (the game's set-up) gets its dialog
+// before the window's own widgets are built; they are built once the dialog
+// is answered, with what the handler set before and after it.
+TEST_F(QtBackendTest, AWindowIsBuiltOnlyOnceTheDialogItsLoadHandlerAskedForIsAnswered) {
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{0, 0, 1500, 600}));
+    auto& button = window_.add(std::make_unique<Button>("btnGo", TwipsRect{0, 900, 1500, 400}));
+    const auto builtWidget = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("Form1")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool asked = false;
+    bool builtWhileAsked = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        answer.stop();
+        asked = true;
+        builtWhileAsked = builtWidget();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    window_.onLoad = [&] {
+        label.setCaption("Before");
+        answer.start(10);
+        OpenDialogRequest request;
+        request.title = "Pick a file";
+        EXPECT_TRUE(platform_.showOpen(request).cancelled);
+        EXPECT_TRUE(builtWidget()) << "the window waits for the end of its load handler";
+        button.setCaption("After");
+    };
+    QWidget* top = shown();
+
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(builtWhileAsked);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(widgetNamed<QLabel>(top, "Label1")->text(), QStringLiteral("Before"));
+    EXPECT_EQ(widgetNamed<QPushButton>(top, "btnGo")->text(), QStringLiteral("After"));
 }
 
 TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterShowsRunNoEvents) {
