@@ -9,8 +9,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <future>
-#include <string>
 #include <utility>
 
 #include "platform/qt/event_guard.h"
@@ -102,25 +100,10 @@ WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory,
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
 
-    // A picture is read and decoded on a thread of its own while the other
-    // widgets are made: the pictures are most of the splash's making, and
-    // the splash is the first window the program shows.
-    for (const auto& control : window.controls()) {
-        if (control->kind() == ControlKind::PictureBox) {
-            const std::string& name = static_cast<const PictureBox&>(*control).picture();
-            if (!name.empty() && !pictures_.contains(name)) {
-                pictures_.emplace(name, std::async(std::launch::async, [path = toQString(name)] {
-                                            return QImage(path);
-                                        }).share());
-            }
-        }
-    }
     window.attachPeer(this);
     for (const auto& control : window.controls()) {
         addControlWidget(*control);
     }
-    // A picture set later is read when it is set.
-    pictures_.clear();
     // A control may name a frame that was added after it: now every frame exists.
     for (ControlMirror* m : mirrors_) {
         if (m->control() != nullptr && m->control()->container() != nullptr) {
@@ -130,11 +113,6 @@ WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory,
     buildMenus();
     applyTabOrder();
     applyWindowProperties();
-}
-
-QImage WindowWidget::picture(const std::string& name) {
-    const auto decoded = pictures_.find(name);
-    return decoded != pictures_.end() ? decoded->second.get() : QImage(toQString(name));
 }
 
 WindowWidget::~WindowWidget() {

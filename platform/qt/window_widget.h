@@ -3,10 +3,8 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/qt/control_widgets.h"
@@ -39,7 +37,6 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     void controlAdded(Control& control) override;
     QWidget* containerWidget(const Control* container) override;
     void focusTargetChanged() override { applyTabOrder(); }
-    QImage picture(const std::string& name) override;
     void windowDestroyed() override;
 
     // Shows the window as its state says: maximized, minimized, or at its
@@ -81,9 +78,6 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     QWidget* client_ = nullptr;
     std::vector<ControlMirror*> mirrors_;
     std::map<const Control*, QWidget*> frames_;
-    // The pictures of the window's picture boxes, decoded on other threads
-    // while the window is being built; none once it is.
-    std::map<std::string, std::shared_future<QImage>> pictures_;
     std::vector<std::unique_ptr<MenuMirror>> menuMirrors_;
     // The controls that take the focus, in TAB order.
     std::vector<ControlMirror*> tabChain_;
