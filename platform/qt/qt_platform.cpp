@@ -2,7 +2,6 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -160,12 +159,17 @@ void QtPlatform::buildLoadingWidgets() {
 // game's set-up) may take a while, and the splash is there to cover it. The
 // user's input waits; the program has no timer running yet.
 void QtPlatform::putOnScreenNow(QWidget& widget) {
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() &&
-             waited.elapsed() < 250);
+    // Until the window system has put the window up (a window manager may
+    // take a while to frame it) the program sleeps rather than asking again
+    // and again, which would take the processor from the window manager and
+    // the display server it waits for; the limit wakes it at the latest.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(250);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() && limit.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
     // Painted now, rather than by an update request that waits for the loop,
     // and the picture sent to the window system.
     widget.repaint();
