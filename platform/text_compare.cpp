@@ -75,7 +75,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         case AsciiVerdict::Open:
             break;
     }
-    return foldCase(a) == foldCase(b);
+    // One side folded whole, the ASCII one where there is one (the structure
+    // words, the end line), and the other compared as it folds: a text that
+    // differs in its first letter beyond ASCII is passed over there, without
+    // a fold of its own.
+    if (isAscii(a)) {
+        return FoldedText(a).matches(b);
+    }
+    return FoldedText(b).matches(a);
 }
 
 FoldedText::FoldedText(std::string_view text) : folded_(foldCase(text)) {}

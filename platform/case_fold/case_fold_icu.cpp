@@ -10,7 +10,10 @@
 #include <unicode/utf8.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/case_fold/case_fold.h"
 #include "platform/text_file.h"
@@ -42,6 +45,30 @@ bool isValidUtf8From(std::string_view s, std::size_t from) {
     return true;
 }
 
+// The characters that a UTF-8 sequence beginning with `lead` may encode
+// (a few more where the sequence would be ill-formed); none where `lead`
+// begins no sequence.
+struct UTF8Range {
+    UChar32 first = 1;
+    UChar32 last = 0;
+};
+
+UTF8Range charactersLedBy(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        const UChar32 first = static_cast<UChar32>(lead - 0xC0) << 6;
+        return {first, first + 0x3F};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const UChar32 first = static_cast<UChar32>(lead - 0xE0) << 12;
+        return {first, first + 0xFFF};
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const UChar32 first = static_cast<UChar32>(lead - 0xF0) << 18;
+        return {first, std::min<UChar32>(first + 0x3FFFF, 0x10FFFF)};
+    }
+    return {};
+}
+
 // The longest full case folding of one character is three characters.
 constexpr std::int32_t kMaxFoldedUnits = 8;
 
@@ -55,16 +82,46 @@ std::int32_t foldCharacter(UChar32 c, char* out);
 struct FoldingClasses {
     icu::UnicodeSet changes;
     icu::UnicodeSet toAscii;
+    // By a line's first byte beyond ASCII: whether the character it begins
+    // may fold to something beginning with ASCII, read as Windows-1252 or as
+    // any UTF-8 character that this byte leads. Most such bytes cannot, and
+    // a line that begins with one ("¿", "É") is passed over on one look.
+    std::array<bool, 256> mayLeadToAscii{};
 
     FoldingClasses() {
         UErrorCode status = U_ZERO_ERROR;
         const USet* cwcf = u_getBinaryPropertySet(UCHAR_CHANGES_WHEN_CASEFOLDED, &status);
-        if (U_FAILURE(status) || cwcf == nullptr) {
+        const USet* cwcm = u_getBinaryPropertySet(UCHAR_CHANGES_WHEN_CASEMAPPED, &status);
+        if (U_FAILURE(status) || cwcf == nullptr || cwcm == nullptr) {
             // Without the data, every character goes the whole way through ICU.
             changes.add(0x80, 0x10FFFF);
             toAscii.add(0x80, 0x10FFFF);
         } else {
-            changes = *icu::UnicodeSet::fromUSet(cwcf);
+            // Copied into sets of our own, which are not frozen as ICU's are.
+            changes.addAll(*icu::UnicodeSet::fromUSet(cwcf));
+            // The property is defined on the canonical decomposition, so it
+            // leaves out the characters that fold to their own decomposition
+            // (j with caron to j and a combining caron, h with line below, the
+            // Greek iota and upsilon with dialytika and tonos): they change all
+            // the same. Every character that folding changes has a case
+            // mapping, so they are found among those.
+            icu::UnicodeSet mapped;
+            mapped.addAll(*icu::UnicodeSet::fromUSet(cwcm));
+            mapped.removeAll(changes);
+            for (std::int32_t r = 0; r < mapped.getRangeCount(); ++r) {
+                for (UChar32 c = mapped.getRangeStart(r); c <= mapped.getRangeEnd(r); ++c) {
+                    char piece[4 * kMaxFoldedUnits] = {};
+                    char self[4] = {};
+                    std::int32_t selfLength = 0;
+                    U8_APPEND_UNSAFE(self, selfLength, c);
+                    const std::int32_t length = foldCharacter(c, piece);
+                    if (length != selfLength ||
+                        std::string_view(piece, static_cast<std::size_t>(length)) !=
+                            std::string_view(self, static_cast<std::size_t>(selfLength))) {
+                        changes.add(c);
+                    }
+                }
+            }
             for (std::int32_t r = 0; r < changes.getRangeCount(); ++r) {
                 for (UChar32 c = changes.getRangeStart(r); c <= changes.getRangeEnd(r); ++c) {
                     char piece[4 * kMaxFoldedUnits] = {};
@@ -76,6 +133,12 @@ struct FoldingClasses {
         }
         changes.freeze();
         toAscii.freeze();
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const auto lead = static_cast<std::uint8_t>(byte);
+            const UTF8Range led = charactersLedBy(lead);
+            mayLeadToAscii[lead] = toAscii.contains(static_cast<UChar32>(windows1252ToUnicode(lead))) ||
+                                   (led.first <= led.last && !toAscii.containsNone(led.first, led.last));
+        }
     }
 };
 
@@ -135,6 +198,9 @@ bool foldedTailMatches(std::string_view folded, std::string_view line, std::size
     // whichever encoding the line turns out to be: a line that begins with
     // "¿" or "É" is passed over without looking at the rest of it.
     if (from == folded.size() || isAsciiByte(folded[from])) {
+        if (!classes.mayLeadToAscii[bytes[pos]]) {
+            return false;
+        }
         UChar32 asUtf8 = 0;
         std::int32_t next = pos;
         U8_NEXT(bytes, next, size, asUtf8);

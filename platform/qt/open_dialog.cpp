@@ -56,8 +56,10 @@ std::vector<std::string> patternsOf(const std::string& text) {
 // The dialog asks before it lets the user go on with a name; false keeps it open.
 class OpenFileDialog final : public QFileDialog {
   public:
-    OpenFileDialog(const OpenDialogRequest& request, QWidget* parent)
-        : QFileDialog(parent), request_(request) {}
+    // The dialog is made in the folder it opens in: made without one, it
+    // would first look through the working folder and every folder above it.
+    OpenFileDialog(const OpenDialogRequest& request, const QString& folder, QWidget* parent)
+        : QFileDialog(parent, QString(), folder), request_(request) {}
 
     const QString& chosen() const { return chosen_; }
 
@@ -177,14 +179,14 @@ std::filesystem::path initialFolder(const std::string& initialDir, const Program
 
 OpenDialogResult runOpenDialog(const OpenDialogRequest& request, const ProgramFolder& folder,
                                QWidget* parent) {
-    OpenFileDialog dialog(request, parent);
+    OpenFileDialog dialog(request, QString::fromStdString(initialFolder(request.initialDir, folder).string()),
+                          parent);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Every check on the name (must exist, folder must exist, create prompt)
     // is the dialog's own, so a name typed without its extension still finds the file.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowTitle(request.title.empty() ? QStringLiteral("Open") : toQString(request.title));
-    dialog.setDirectory(QString::fromStdString(initialFolder(request.initialDir, folder).string()));
 
     const QStringList filters = toQtNameFilters(parseFilter(request.filter));
     if (!filters.isEmpty()) {

@@ -2,7 +2,6 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -70,8 +69,12 @@ WindowWidget* QtPlatform::widgetOf(const Window& window) const {
     return it != windows_.end() ? it->second.data() : nullptr;
 }
 
-QWidget* QtPlatform::windowWidget(const Window& window) const {
-    return widgetOf(window);
+QWidget* QtPlatform::windowWidget(const Window& window) {
+    if (WindowWidget* widget = widgetOf(window)) {
+        return widget;
+    }
+    const auto loading = std::find(loading_.begin(), loading_.end(), &window);
+    return loading != loading_.end() && window.loaded() ? buildWidget(**loading) : nullptr;
 }
 
 QWidget* QtPlatform::helpWindow() const {
@@ -107,25 +110,46 @@ void QtPlatform::show(Window& window) {
     forgetDestroyedWindows();
     if (!window.loaded()) {
         window.setLoaded(true);
-        Window* target = &window;
-        windows_[target] = new WindowWidget(window, controlSiteWidget, [this, target] {
-            dispatchEvent([this, target] { unload(*target); });
-        });
+        // The widgets wait for the load handler: it may first ask for a file
+        // (the game's set-up does, over the splash), and that dialog comes up
+        // sooner without the window behind it (the board) built first.
+        loading_.push_back(&window);
         if (window.onLoad) {
             window.onLoad();
         }
+        std::erase(loading_, &window);
         // The load handler may have unloaded the window.
         if (!window.loaded()) {
             return;
         }
     }
     window.setShown(true);
-    if (WindowWidget* widget = widgetOf(window)) {
-        widget->present();
-        lastPresented_ = widget;
-        if (!presentedAny_) {
-            presentedAny_ = true;
-            putOnScreenNow(*widget);
+    WindowWidget* widget = widgetOf(window);
+    if (widget == nullptr) {
+        widget = buildWidget(window);
+    }
+    widget->present();
+    lastPresented_ = widget;
+    if (!presentedAny_) {
+        presentedAny_ = true;
+        putOnScreenNow(*widget);
+    }
+}
+
+WindowWidget* QtPlatform::buildWidget(Window& window) {
+    Window* target = &window;
+    auto* widget = new WindowWidget(window, controlSiteWidget,
+                                    [this, target] { dispatchEvent([this, target] { unload(*target); }); });
+    windows_[target] = widget;
+    return widget;
+}
+
+// A loading window's widgets are built as soon as the user has answered the
+// dialog its load handler asked for: the splash still covers the build.
+void QtPlatform::buildLoadingWidgets() {
+    for (Window* window : loading_) {
+        if (window->loaded() && widgetOf(*window) == nullptr) {
+            buildWidget(*window);
         }
     }
 }
@@ -135,12 +159,17 @@ void QtPlatform::show(Window& window) {
 // game's set-up) may take a while, and the splash is there to cover it. The
 // user's input waits; the program has no timer running yet.
 void QtPlatform::putOnScreenNow(QWidget& widget) {
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() &&
-             waited.elapsed() < 250);
+    // Until the window system has put the window up (a window manager may
+    // take a while to frame it) the program sleeps rather than asking again
+    // and again, which would take the processor from the window manager and
+    // the display server it waits for; the limit wakes it at the latest.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(250);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (widget.windowHandle() != nullptr && !widget.windowHandle()->isExposed() && limit.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
     // Painted now, rather than by an update request that waits for the loop,
     // and the picture sent to the window system.
     widget.repaint();
@@ -158,6 +187,7 @@ void QtPlatform::unload(Window& window) {
     if (!unloadWindow(window)) {
         return;
     }
+    std::erase(loading_, &window);
     auto it = windows_.find(&window);
     if (it != windows_.end()) {
         QPointer<WindowWidget> widget = it->second;
@@ -169,7 +199,7 @@ void QtPlatform::unload(Window& window) {
         }
     }
     forgetDestroyedWindows();
-    if (windows_.empty()) {
+    if (windows_.empty() && loading_.empty()) {
         // With the last window gone the program ends, once control is back in
         // the application's loop (queued, so it also holds before that loop runs).
         help_->close();
@@ -187,7 +217,9 @@ std::string QtPlatform::inputBox(const InputBoxRequest& request) {
 }
 
 OpenDialogResult QtPlatform::showOpen(const OpenDialogRequest& request) {
-    return runOpenDialog(request, folder_, dialogParent());
+    OpenDialogResult result = runOpenDialog(request, folder_, dialogParent());
+    buildLoadingWidgets();
+    return result;
 }
 
 std::unique_ptr<WaveDevice> QtPlatform::createWaveDevice(const std::string& playerName) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/program_folder.h"
@@ -70,7 +71,9 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     std::unique_ptr<TimerHandle> createTimer(std::function<void()> tick) override;
 
     // The top-level widget of a loaded window, or null (for tests and tools).
-    QWidget* windowWidget(const Window& window) const;
+    // A window's widgets are built once its load handler is through, when the
+    // handler's first dialog is answered, or when they are asked for here.
+    QWidget* windowWidget(const Window& window);
     // The help viewer's window while it is open, or null.
     QWidget* helpWindow() const;
 
@@ -80,9 +83,14 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     QWidget* dialogParent() const;
     void putOnScreenNow(QWidget& widget);
     void forgetDestroyedWindows();
+    // Builds the widgets of a loaded window that has none yet.
+    WindowWidget* buildWidget(Window& window);
+    void buildLoadingWidgets();
 
     const ProgramFolder& folder_;
     std::map<const Window*, QPointer<WindowWidget>> windows_;
+    // Windows whose load handler runs and whose widgets are not built yet.
+    std::vector<Window*> loading_;
     QPointer<QWidget> lastPresented_;
     bool presentedAny_ = false;
     std::unique_ptr<HelpViewer> help_;

@@ -142,4 +142,57 @@ TEST(TextCompare, AFoldedTextMatchesALineExactlyWhenTheComparisonDoes) {
     }
 }
 
+// A text that begins beyond ASCII is passed over on its first byte where no
+// character that byte can begin folds to ASCII; the letters that do fold to
+// ASCII must still meet it there, whichever byte leads them and in either
+// encoding, and whichever side of the comparison they are on.
+TEST(TextCompare, AFirstLetterBeyondAsciiThatFoldsToAsciiIsNeverPassedOver) {
+    const Pair pairs[] = {
+        {"UTF-8 small sharp s",
+         "\xC3\x9F"
+         "e",
+         "SSE", true},
+        {"Windows-1252 small sharp s",
+         "\xDF"
+         "e",
+         "sSe", true},
+        {"UTF-8 capital I with dot above", "\xC4\xB0", "i\xCC\x87", true},
+        {"UTF-8 small long s",
+         "\xC5\xBF"
+         "o",
+         "SO", true},
+        {"UTF-8 j with caron", "\xC7\xB0", "J\xCC\x8C", true},
+        {"UTF-8 j with caron after an ASCII prefix", "Key=\xC7\xB0", "KEY=J\xCC\x8C", true},
+        {"UTF-8 h with line below", "\xE1\xBA\x96", "H\xCC\xB1", true},
+        {"UTF-8 Greek iota with dialytika and tonos after a letter beyond ASCII", "\xCE\xB1\xCE\x90",
+         "\xCE\x91\xCE\x99\xCC\x88\xCC\x81", true},
+        {"UTF-8 capital sharp s", "\xE1\xBA\x9E", "ss", true},
+        {"Kelvin sign",
+         "\xE2\x84\xAA"
+         "ey=A",
+         "key=a", true},
+        {"the ligature st",
+         "\xEF\xAC\x86"
+         "op",
+         "STOP", true},
+        {"Kelvin sign and another letter", "\xE2\x84\xAA", "x", false},
+        {"UTF-8 inverted question mark",
+         "\xC2\xBF"
+         "Qu\xC3\xA9?",
+         "key=A", false},
+        {"Windows-1252 inverted question mark",
+         "\xBF"
+         "Qu\xE9?",
+         "end", false},
+        {"UTF-8 E acute and e", "\xC3\xA9", "e", false},
+        {"Windows-1252 E acute and e", "\xE9", "e", false},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(platform::equalsIgnoringCase(p.a, p.b), p.equal) << p.what;
+        EXPECT_EQ(platform::equalsIgnoringCase(p.b, p.a), p.equal) << p.what << " (reversed)";
+        EXPECT_EQ(platform::FoldedText(p.b).matches(p.a), p.equal) << p.what << " (folded text)";
+        EXPECT_EQ(platform::foldCase(p.a) == platform::foldCase(p.b), p.equal) << p.what << " (folded)";
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,51 @@ TEST_F(QtBackendTest, ShowRunsTheLoadHandlerToItsEndBeforeTheWindowIsVisible) {
     EXPECT_TRUE(window_.shown());
 }
 
+// A load handler that asks for a file (the game's set-up) gets its dialog
+// before the window's own widgets are built; they are built once the dialog
+// is answered, with what the handler set before and after it.
+TEST_F(QtBackendTest, AWindowIsBuiltOnlyOnceTheDialogItsLoadHandlerAskedForIsAnswered) {
+    auto& label = window_.add(std::make_unique<Label>("Label1", TwipsRect{0, 0, 1500, 600}));
+    auto& button = window_.add(std::make_unique<Button>("btnGo", TwipsRect{0, 900, 1500, 400}));
+    const auto builtWidget = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("Form1")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool asked = false;
+    bool builtWhileAsked = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        answer.stop();
+        asked = true;
+        builtWhileAsked = builtWidget();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    window_.onLoad = [&] {
+        label.setCaption("Before");
+        answer.start(10);
+        OpenDialogRequest request;
+        request.title = "Pick a file";
+        EXPECT_TRUE(platform_.showOpen(request).cancelled);
+        EXPECT_TRUE(builtWidget()) << "the window waits for the end of its load handler";
+        button.setCaption("After");
+    };
+    QWidget* top = shown();
+
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(builtWhileAsked);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(widgetNamed<QLabel>(top, "Label1")->text(), QStringLiteral("Before"));
+    EXPECT_EQ(widgetNamed<QPushButton>(top, "btnGo")->text(), QStringLiteral("After"));
+}
+
 TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterShowsRunNoEvents) {
     // Counts the paint events of the first window and its widgets.
     struct PaintCounter final : QObject {
@@ -158,7 +204,12 @@ TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterSho
 
     shown();
     bool queuedRan = false;
-    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    // A timer of the test's own: one left pending would run in a later test
+    // and write to this test's finished frame.
+    QTimer queued;
+    queued.setSingleShot(true);
+    QObject::connect(&queued, &QTimer::timeout, [&queuedRan] { queuedRan = true; });
+    queued.start(0);
     platform_.show(next);
 
     EXPECT_GT(paintsBeforeNextLoad, 0) << "the first window is on the screen while the next one loads";
