@@ -20,11 +20,12 @@
 #include "platform/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
 #include "platform/translation.h"
 
 int main(int argc, char** argv) {
-    platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     const platform::qt::ProgramUsage usage{
         .command = "wadeway",
         .version = WADEWAY_VERSION,
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     // The game plays on without sound, as it does with sounds switched off;
     // the quizmaster is told once why nothing is heard.
     if (QMediaDevices::audioOutputs().isEmpty()) {

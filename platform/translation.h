@@ -45,8 +45,7 @@ class Catalogue {
 
     // The translation of `english`, or null when the catalogue has none.
     const std::string* find(std::string_view english) const;
-    bool empty() const { return entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
+    const std::unordered_map<std::string, std::string>& entries() const { return entries_; }
 
   private:
     std::unordered_map<std::string, std::string> entries_;

@@ -25,6 +25,7 @@
 #include "platform/qt/program_options.h"
 #include "platform/qt/property_sheet_dialog.h"
 #include "platform/qt/qt_conversions.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
 #include "platform/translation.h"
 
@@ -257,7 +258,7 @@ class Designer final : public QMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     const platform::qt::ProgramUsage usage{
         .command = "orbkey-designer",
         .version = WADEWAY_VERSION,
@@ -272,6 +273,7 @@ int main(int argc, char** argv) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     platform::qt::installFontSubstitutions();
     platform::com::ComponentRuntime runtime;
     int result = 0;

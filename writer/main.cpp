@@ -17,6 +17,7 @@
 #include "platform/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/translation.h"
 #include "quizfile/file_check.h"
 #include "writer/form1.h"
@@ -46,7 +47,7 @@ int checkFiles(int count, char* files[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
         return checkFiles(argc - 2, argv + 2);
     }
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     app.setApplicationName("Quizscribe");
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.

@@ -82,6 +82,8 @@ class ProgressKeeper {
 }  // namespace
 
 int main() {
+    // The page puts the catalogue of the browser's language there and names it in LANGUAGE.
+    platform::chooseLanguage({}, "/locale");
     platform::ProgramFolder folder(kProgramFolder);
     // A teacher's own settings and the counters of the sample files stay: only
     // what the storage lacks is filled in.

@@ -88,6 +88,8 @@ class EntryKeeper {
 }  // namespace
 
 int main() {
+    // The page puts the catalogue of the browser's language there and names it in LANGUAGE.
+    platform::chooseLanguage({}, "/locale");
     platform::ProgramFolder folder(kProgramFolder);
     folder.fillFrom(kDefaults);
     platform::web::WebPlatform webPlatform(folder);
