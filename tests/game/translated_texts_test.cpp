@@ -40,7 +40,7 @@ struct Texts {
     std::string nextPlayer;
     std::string about;
     std::string timerPrompt;
-    std::string closeBox;
+    std::string timerRefused;
 };
 
 const Texts kEnglish = {
@@ -51,7 +51,7 @@ const Texts kEnglish = {
     "Next Player",
     "Quillmere Wadeway\r\n\r\nVersion History:\r\n    First issue",
     "Enter a new timer value in seconds",
-    "Ending the program this way prevents updating the data file, please use QUIT in future",
+    "The timer takes a whole number of seconds from -32768 to 32767.\r\nThe countdown stays at 15 seconds.",
 };
 
 const Texts kGerman = {
@@ -62,8 +62,8 @@ const Texts kGerman = {
     "Am Zug",
     "Quillmere Wadeway\r\n\r\nVersionsgeschichte:\r\n    Erste Ausgabe",
     "Neue Zeit für den Countdown in Sekunden eingeben",
-    "Wird das Programm auf diese Weise beendet, kann die Datendatei nicht aktualisiert werden. Bitte künftig "
-    "BEENDEN verwenden.",
+    "Der Countdown nimmt eine ganze Zahl von Sekunden zwischen -32768 und 32767.\r\nEr bleibt bei 15 "
+    "Sekunden.",
 };
 
 TEST(TranslatedTextsTest, MenusCaptionsAndMessagesComeInTheLanguageOfTheEnvironmentElseInEnglishAsWritten) {
@@ -109,15 +109,15 @@ TEST(TranslatedTextsTest, MenusCaptionsAndMessagesComeInTheLanguageOfTheEnvironm
         EXPECT_EQ(form.btnAWins.caption(), c.texts.teamAWins);
         EXPECT_EQ(form.Label1.caption(), c.texts.nextPlayer);
 
-        platform.answerInput("");
+        form.TimerSeconds = 15;
+        platform.answerInput("99999");
         platform::dispatchEvent([&] { form.mnuAbout.click(); });
         platform::dispatchEvent([&] { form.mnuChangeTime.click(); });
-        platform::dispatchEvent([&] { platform.unload(form); });
         ASSERT_EQ(platform.messages().size(), 2u);
         EXPECT_EQ(platform.messages()[0].text, c.texts.about);
         // The program's name is a name in every language.
         EXPECT_EQ(platform.messages()[0].title, "Wadeway");
-        EXPECT_EQ(platform.messages()[1].text, c.texts.closeBox);
+        EXPECT_EQ(platform.messages()[1].text, c.texts.timerRefused);
         ASSERT_EQ(platform.inputs().size(), 1u);
         EXPECT_EQ(platform.inputs()[0].prompt, c.texts.timerPrompt);
     }
@@ -141,6 +141,20 @@ TEST(TranslatedTextsTest, InGermanNoCaptionToolTipOrMenuOfTheGameIsLeftInEnglish
     const std::set<std::string> names = {"Quillmere Wadeway", "Wadeway"};
     EXPECT_EQ(wadeway_test::untranslatedTexts(form, *german, names), std::vector<std::string>{});
     EXPECT_EQ(wadeway_test::untranslatedTexts(spash, *german, names), std::vector<std::string>{});
+}
+
+TEST(TranslatedTextsTest, EveryMenuKeepsOneAccessKeyPerCaptionNoneTwiceInALanguage) {
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        const platform::ScopedCatalogue chosen(
+            std::string(language) == "en" ? std::nullopt : wadeway_test::builtCatalogue(language));
+        TempFolder scratch("wadeway-language");
+        platform::headless::HeadlessPlatform platform;
+        platform::ClockRandom random;
+        const platform::ProgramFolder folder(scratch.path());
+        wadeway::Wadewayfm form(platform, random, folder);
+        EXPECT_EQ(wadeway_test::accessKeyProblems(form), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

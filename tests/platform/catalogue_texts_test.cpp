@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled catalogues of po/ held to their English texts: what the
-// program fills in or takes a key from must survive the translation.
+// program fills in must survive the translation. (The menus' access keys are
+// held in the programs' own tests, on their menus.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,19 +57,6 @@ std::vector<std::string> placeholdersOf(const std::string& text) {
     return out;
 }
 
-// The accelerators of a caption: an "&" before a letter ("&&" is a plain "&").
-int acceleratorsOf(const std::string& text) {
-    int count = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&' && text[i + 1] == '&') {
-            ++i;
-        } else if (text[i] == '&' && text[i + 1] != ' ') {
-            ++count;
-        }
-    }
-    return count;
-}
-
 TEST(CatalogueTextsTest, EveryLanguageOfThePoFolderIsBuilt) {
     const std::vector<std::string> languages = languagesOfThePoFolder();
     ASSERT_FALSE(languages.empty());
@@ -78,12 +66,12 @@ TEST(CatalogueTextsTest, EveryLanguageOfThePoFolderIsBuilt) {
     }
 }
 
-TEST(CatalogueTextsTest, EveryTranslationKeepsThePlaceholdersAndTheAcceleratorOfItsEnglishText) {
+TEST(CatalogueTextsTest, EveryTranslationKeepsThePlaceholdersOfItsEnglishText) {
     for (const std::string& language : languagesOfThePoFolder()) {
-        for (const auto& [english, translated] : builtCatalogue(language).entries()) {
+        const platform::Catalogue catalogue = builtCatalogue(language);
+        for (const auto& [english, translated] : catalogue.entries()) {
             SCOPED_TRACE(language + ": " + english);
             EXPECT_EQ(placeholdersOf(translated), placeholdersOf(english)) << translated;
-            EXPECT_EQ(acceleratorsOf(translated), acceleratorsOf(english)) << translated;
         }
     }
 }
@@ -91,8 +79,6 @@ TEST(CatalogueTextsTest, EveryTranslationKeepsThePlaceholdersAndTheAcceleratorOf
 TEST(CatalogueTextsTest, TheHelpersSeeWhatTheyLookFor) {
     EXPECT_EQ(placeholdersOf("%2 of %1, 100%% %s"), (std::vector<std::string>{"%1", "%2", "%s"}));
     EXPECT_EQ(placeholdersOf("no holes"), std::vector<std::string>{});
-    EXPECT_EQ(acceleratorsOf("Q&&A &File"), 1);
-    EXPECT_EQ(acceleratorsOf("Data & more"), 0);
 }
 
 }  // namespace

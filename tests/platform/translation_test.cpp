@@ -83,9 +83,9 @@ TEST(CatalogueTest, ReadsTheTranslationsInEitherByteOrderAndLeavesOutWhatTheSuit
         // no translations of a text.
         const std::map<std::string, std::string> expected = {{"&File", "&Datei"},
                                                              {"Line %1: ", "Zeile %1: "}};
-        EXPECT_EQ(
-            std::map<std::string, std::string>(catalogue->entries().begin(), catalogue->entries().end()),
-            expected);
+        const std::map<std::string, std::string> read(catalogue->entries().begin(),
+                                                      catalogue->entries().end());
+        EXPECT_EQ(read, expected);
         EXPECT_EQ(catalogue->find("Untranslated"), nullptr);
         EXPECT_EQ(catalogue->find(""), nullptr);
     }

@@ -3,6 +3,8 @@
 // translation: a text shown without passing tr().
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -62,6 +64,54 @@ inline std::vector<std::string> untranslatedTexts(const platform::Window& window
         }
     }
     check(window.name() + " caption", window.caption());
+    return out;
+}
+
+// The access key of a caption: the letter after its one "&", in lower case,
+// or 0 ("&&" is a plain "&").
+inline char accessKeyOf(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&' && caption[i + 1] == '&') {
+            ++i;
+        } else if (caption[i] == '&') {
+            const auto c = static_cast<unsigned char>(caption[i + 1]);
+            return c < 0x80 ? static_cast<char>(std::tolower(c)) : caption[i + 1];
+        }
+    }
+    return 0;
+}
+
+// Menus whose captions (the menu bar's, and each menu's items) lack an
+// access key or share one, each as "menu: captions".
+inline std::vector<std::string> accessKeyProblems(const platform::Window& window) {
+    std::vector<std::string> out;
+    const auto checkRow = [&out](const std::string& where,
+                                 const std::vector<const platform::MenuItem*>& row) {
+        std::set<char> seen;
+        for (const platform::MenuItem* item : row) {
+            const std::string& caption = item->caption();
+            const bool word = std::any_of(caption.begin(), caption.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+            if (!word) {
+                continue;  // a spacer or a separator
+            }
+            const char key = accessKeyOf(caption);
+            if (key == 0 || !seen.insert(key).second) {
+                out.push_back(where + ": " + caption);
+            }
+        }
+    };
+    std::vector<const platform::MenuItem*> bar;
+    for (const auto& menu : window.menus()) {
+        bar.push_back(menu.get());
+        std::vector<const platform::MenuItem*> items;
+        for (const auto& item : menu->items()) {
+            items.push_back(item.get());
+        }
+        checkRow(menu->name(), items);
+    }
+    checkRow(window.name() + " menu bar", bar);
     return out;
 }
 

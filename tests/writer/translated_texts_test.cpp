@@ -37,6 +37,7 @@ TEST(WriterTranslatedTextsTest, InGermanTheWindowsAndAMessageSpeakGermanWithNoth
     EXPECT_EQ(wadeway_test::untranslatedTexts(form, *german), std::vector<std::string>{});
     EXPECT_EQ(wadeway_test::untranslatedTexts(help, *german), std::vector<std::string>{});
     EXPECT_EQ(wadeway_test::untranslatedTexts(report, *german), std::vector<std::string>{});
+    EXPECT_EQ(wadeway_test::accessKeyProblems(form), std::vector<std::string>{});
 
     form.Text1.setText("Hauptstadt von Frankreich?");
     form.btnStore.click();

@@ -393,6 +393,20 @@
     }
   }
 
+  // A caption shrinks to fit its control, as on the desktop, down to two
+  // thirds of its size: the windows are laid out for the English texts, and a
+  // longer translation stays inside its control. `within` is the box it must
+  // fit (the frame for its legend, which stands on the frame's top edge).
+  function fitText(el, within = el) {
+    const own = parseFloat(el.style.fontSize);
+    if (!(own > 0)) return;
+    const least = Math.max(1, Math.floor(own * 2 / 3));
+    const overflows = () => (within === el
+      ? el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1
+      : el.offsetWidth > within.clientWidth - 16);
+    for (let size = own; size > least && overflows(); size -= 1) el.style.fontSize = (size - 1) + 'px';
+  }
+
   function renderControl(c) {
     const d = c.data;
     const el = c.el;
@@ -407,6 +421,8 @@
         el.style.textAlign = d.align;
         el.style.whiteSpace = d.wordWrap ? 'pre-wrap' : 'pre';
         el.classList.toggle('sunken', d.border);
+        // A panel with a border shows what the program puts there, in the size it chose.
+        if (!d.border) fitText(el);
         break;
       case 'button':
         setCaptionText(el, d.caption);
@@ -417,11 +433,13 @@
         el.style.color = !d.usable ? '#a0a0a0' : d.graphical ? d.fore : '';
         el.dataset.key = accessKeyOf(d.caption) || '';
         el.tabIndex = d.tabIndex >= 0 ? d.tabIndex + 1 : 0;
+        fitText(el);
         break;
       case 'checkbox':
         el.textContent = (d.value ? '\u2611 ' : '\u2610 ') + plainCaption(d.caption);
         applyFont(el, d.font);
         el.style.color = d.fore;
+        fitText(el);
         break;
       case 'frame': {
         const legend = el.querySelector('.legend');
@@ -431,6 +449,7 @@
         legend.style.color = d.fore;
         el.style.background = d.back;
         el.style.color = d.fore;
+        fitText(legend, el);
         break;
       }
       case 'shape':
