@@ -35,7 +35,7 @@ const cases = [
     locale: 'de-DE',
     open: 'Öffnen', cancel: 'Abbrechen', fromComputer: 'Eine Datei von diesem Computer …',
     menus: ['Datei', 'Spielablauf', 'Hilfe'], about: 'Über', aboutText: 'Versionsgeschichte:', button: 'Richtig',
-    lang: 'de-DE',
+    lang: 'de',
   },
   {
     locale: 'en-GB',
