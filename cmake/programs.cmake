@@ -7,7 +7,8 @@ option(WADEWAY_SOURCE_TREE_DATA "Let programs in the build folder read the sourc
 # What every program says to --version and where it finds its defaults.
 function(wadeway_program_definitions target)
   target_compile_definitions(${target} PRIVATE WADEWAY_VERSION="${PROJECT_VERSION}"
-                                               WADEWAY_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/wadeway")
+                                               WADEWAY_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/wadeway"
+                                               WADEWAY_INSTALLED_LOCALE_DIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
   if(WADEWAY_SOURCE_TREE_DATA)
     target_compile_definitions(${target} PRIVATE WADEWAY_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
   else()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component/control_site.h"
+#include "platform/translation.h"
 
 namespace wadeway {
 
@@ -34,7 +35,8 @@ StoneFactory roundButtonStones(com::ComponentRuntime& runtime) {
         }
         com::MemoryPropertyBag bag = storedStoneBag();
         if (com::Status read = (*site)->load(bag); !read.ok()) {
-            error = "The stored stone " + std::to_string(index) + " could not be restored: " + read.message;
+            error = platform::fill(platform::tr("The stored stone %1 could not be restored: %2"),
+                                   {std::to_string(index), read.message});
             return nullptr;
         }
         // The stored extent sized the site; the design table places it.

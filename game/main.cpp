@@ -20,29 +20,34 @@
 #include "platform/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
+#include "platform/translation.h"
 
 int main(int argc, char** argv) {
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     const platform::qt::ProgramUsage usage{
         .command = "wadeway",
         .version = WADEWAY_VERSION,
         .synopsis = "",
         .summary =
-            "Wadeway, a classroom quiz game for two teams: the quizmaster runs it on one PC\n"
-            "while the class plays on the projected board of 23 round stones.",
+            platform::tr("Wadeway, a classroom quiz game for two teams: the quizmaster runs it on one PC\n"
+                         "while the class plays on the projected board of 23 round stones."),
     };
     platform::qt::ProgramOptions options;
     if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     // The game plays on without sound, as it does with sounds switched off;
     // the quizmaster is told once why nothing is heard.
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        std::fputs(
-            "wadeway: no sound output device was found (is a PulseAudio or PipeWire sound server "
-            "running?); the game plays without sound\n",
-            stderr);
+        std::fprintf(
+            stderr, "wadeway: %s\n",
+            platform::tr("no sound output device was found (is a PulseAudio or PipeWire sound server "
+                         "running?); the game plays without sound")
+                .c_str());
     }
     app.setApplicationName("Wadeway");
     // The installed menu entry and its icon name the window for the desktop's
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!form.CreateStones(wadeway::roundButtonStones(runtime), error)) {
         qtPlatform.messageBox(
-            {"The game board cannot be built, because its stones cannot be created.\r\n\r\n" + error,
+            {platform::tr("The game board cannot be built, because its stones cannot be created.") +
+                 "\r\n\r\n" + error,
              "Wadeway", platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         return 1;
     }

@@ -5,19 +5,21 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
+#include "platform/translation.h"
 
 namespace wadeway {
 
 namespace {
 
 constexpr const char* kProgramTitle = "Wadeway";
-constexpr const char* kAboutText = "Quillmere Wadeway\r\n\r\nVersion History:\r\n    First issue";
-constexpr const char* kTimerPrompt = "Enter a new timer value in seconds";
-constexpr const char* kTimerTitle = "Wadeway - Timer";
+constexpr const char* kAboutText =
+    platform::trNoop("Quillmere Wadeway\r\n\r\nVersion History:\r\n    First issue");
+constexpr const char* kTimerPrompt = platform::trNoop("Enter a new timer value in seconds");
+constexpr const char* kTimerTitle = platform::trNoop("Wadeway - Timer");
 constexpr const char* kTimerDefault = "15";
 constexpr const char* kHelpFile = "C:\\Program Files\\Wadeway\\Help Files\\Help.chm";
-constexpr const char* kCloseBoxWarning =
-    "Ending the program this way prevents updating the data file, please use QUIT in future";
+constexpr const char* kCloseBoxWarning = platform::trNoop(
+    "Ending the program this way prevents updating the data file, please use QUIT in future");
 
 // The countdown length is a 16-bit number of seconds.
 constexpr double kLeastSeconds = -32768;
@@ -38,15 +40,16 @@ void Wadewayfm::mnuAlternate_Click() {
 }
 
 void Wadewayfm::mnuChangeTime_Click() {
-    const std::string typed = platform_.inputBox({kTimerPrompt, kTimerTitle, kTimerDefault});
+    const std::string typed =
+        platform_.inputBox({platform::tr(kTimerPrompt), platform::tr(kTimerTitle), kTimerDefault});
     // Halves go to the even neighbour (the default rounding mode).
     const double seconds = std::nearbyint(numberAtStart(typed, NumberSyntax::Typed));
     if (!(seconds >= kLeastSeconds && seconds <= kMostSeconds)) {
         platform_.messageBox(
-            {"The timer takes a whole number of seconds from -32768 to 32767.\r\n"
-             "The countdown stays at " +
-                 std::to_string(TimerSeconds) + " seconds.",
-             kTimerTitle, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+            {platform::fill(platform::tr("The timer takes a whole number of seconds from -32768 to 32767.\r\n"
+                                         "The countdown stays at %1 seconds."),
+                            {std::to_string(TimerSeconds)}),
+             platform::tr(kTimerTitle), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
         return;
     }
     TimerSeconds = static_cast<std::int16_t>(seconds);
@@ -54,7 +57,7 @@ void Wadewayfm::mnuChangeTime_Click() {
 
 void Wadewayfm::mnuAbout_Click() {
     platform_.messageBox(
-        {kAboutText, kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
+        {platform::tr(kAboutText), kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
 }
 
 void Wadewayfm::mnuHelp_Click() {
@@ -63,8 +66,8 @@ void Wadewayfm::mnuHelp_Click() {
 }
 
 void Wadewayfm::Form_Unload(bool& Cancel) {
-    platform_.messageBox(
-        {kCloseBoxWarning, kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
+    platform_.messageBox({platform::tr(kCloseBoxWarning), kProgramTitle, platform::MessageButtons::Ok,
+                          platform::MessageIcon::None});
     for (std::size_t player = 1; player < MMControl.size(); ++player) {
         MMControl[player]->setCommand("Close");
     }

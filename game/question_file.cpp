@@ -7,6 +7,7 @@
 #include "game/wadewayfm.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace wadeway {
 
@@ -25,7 +26,7 @@ std::size_t storedLineCount(const std::vector<std::string>& lines, std::int16_t 
 
 bool lookUpQuestion(std::vector<std::string>& lines, const std::int16_t& lineCount, const std::string& key,
                     platform::EventLoop& events, std::string& question, std::string& answer) {
-    question = kNoQuestion;
+    question = platform::tr(kNoQuestion);
     answer.clear();
 
     const std::string search = "Key=" + key;
@@ -208,9 +209,11 @@ void Wadewayfm::SaveQuestionFile() {
             return;
         }
         const platform::MessageResult reply = platform_.messageBox(
-            {"The data file could not be saved, so the progress of this game is not in it:\r\n" +
-                 platform::decodeForDisplay(save.error) +
-                 "\r\n\r\nRetry tries again. Cancel goes on without saving, and the file stays as it was.",
+            {platform::fill(
+                 platform::tr("The data file could not be saved, so the progress of this game is not in "
+                              "it:\r\n%1\r\n\r\nRetry tries again. Cancel goes on without saving, "
+                              "and the file stays as it was."),
+                 {platform::decodeForDisplay(save.error)}),
              "Wadeway", platform::MessageButtons::RetryCancel, platform::MessageIcon::Exclamation});
         if (reply != platform::MessageResult::Retry) {
             return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "platform/translation.h"
 #include "quizfile/question_file.h"
 
 namespace wadeway {
@@ -27,7 +28,8 @@ using quizfile::kTrailerLine;
 using quizfile::loadQuestionLines;
 using quizfile::QuestionLoad;
 
-inline constexpr const char* kNoQuestion = "No questions for this stone ";
+// Shown through tr() in the question panel.
+inline constexpr const char* kNoQuestion = platform::trNoop("No questions for this stone ");
 // The lines a lookup, reset or save works on: the first `lineCount` of
 // `lines`, and never more than `lines` holds.
 std::size_t storedLineCount(const std::vector<std::string>& lines, std::int16_t lineCount);

@@ -8,6 +8,7 @@
 #include "game/question_file.h"
 #include "game/wadewayfm.h"
 #include "platform/component/control_site.h"
+#include "platform/translation.h"
 
 namespace wadeway {
 
@@ -21,12 +22,13 @@ constexpr std::size_t kStones = 23;
 constexpr std::int16_t kNumberedBelow = 23;
 constexpr float kNumberedFontSize = 14;
 
-constexpr const char* kQuestionFilter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*";
-constexpr const char* kProblemText =
+// TRANSLATORS: descriptions and patterns alternate between the "|"; keep the patterns.
+constexpr const char* kQuestionFilter = platform::trNoop("Q and A files (*.txt)|*.txt|All files (*.*)|*.*");
+constexpr const char* kProblemText = platform::trNoop(
     " ... we have a problem: You either cancelled the file load, in which case just try again, \r\n"
     "or either of the ini file or the data (Q&A) file is missing or corrupt, in which case you\r\n"
-    "may have to QUIT and check these files exist and are properly formatted (see Help).";
-constexpr const char* kProblemTitle = "Wadeway error handler";
+    "may have to QUIT and check these files exist and are properly formatted (see Help).");
+constexpr const char* kProblemTitle = platform::trNoop("Wadeway error handler");
 
 // The key a stone's caption stands for: the label in front of the " (n )"
 // that numbered captions end with, or the whole caption. A caption that
@@ -57,8 +59,9 @@ void Wadewayfm::SetUpGame() {
         if (end != SetUpEnd::Failed) {
             return;
         }
-        ProblemReply = static_cast<std::int16_t>(platform_.messageBox(
-            {kProblemText, kProblemTitle, platform::MessageButtons::OkCancel, platform::MessageIcon::None}));
+        ProblemReply = static_cast<std::int16_t>(
+            platform_.messageBox({platform::tr(kProblemText), platform::tr(kProblemTitle),
+                                  platform::MessageButtons::OkCancel, platform::MessageIcon::None}));
         if (ProblemReply != static_cast<std::int16_t>(platform::MessageResult::Ok)) {
             Quit();
             return;
@@ -123,7 +126,7 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
     }
     btnDraw.setBackColor(StoneColor);
 
-    CommonDialog1.filter = kQuestionFilter;
+    CommonDialog1.filter = platform::tr(kQuestionFilter);
     CommonDialog1.hideReadOnly = true;
     CommonDialog1.filterIndex = 1;
     const platform::OpenDialogResult chosen = platform_.showOpen(CommonDialog1);
@@ -230,7 +233,7 @@ void Wadewayfm::RoundButton1_Click(std::int16_t Index) {
     if (const auto key = keyOfCaption(stone->caption())) {
         found = LookUpQuestion(*key);
     } else {
-        CurrentQuestion = kNoQuestion;
+        CurrentQuestion = platform::tr(kNoQuestion);
         CurrentAnswer.clear();
     }
     // A new game set up while the lookup let events through owns the board

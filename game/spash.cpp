@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "platform/translation.h"
 
 namespace wadeway {
 
@@ -37,14 +38,18 @@ const PictureRow kPictures[] = {
 };
 
 const LabelRow kLabels[] = {
-    {"Label1", {11925, 150, 1770, 840}, "and", "NATURALBORN", 24},
+    {"Label1", {11925, 150, 1770, 840}, platform::trNoop("and"), "NATURALBORN", 24},
     {"Label2", {9120, 3105, 4605, 975}, "Wadeway", "NATURALBORN", 24},
     {"Label3",
      {10290, 7725, 3705, 1110},
-     "Brought to your classroom by Wadeway Learning, www.wadeway.example",
+     platform::trNoop("Brought to your classroom by Wadeway Learning, www.wadeway.example"),
      "Arial",
      12},
-    {"Label5", {10290, 9675, 2895, 900}, "Made by Quillmere. All rights reserved.", "Arial", 12},
+    {"Label5",
+     {10290, 9675, 2895, 900},
+     platform::trNoop("Made by Quillmere. All rights reserved."),
+     "Arial",
+     12},
 };
 
 platform::PictureBox& addPicture(platform::Window& w, const char* name) {
@@ -63,7 +68,7 @@ platform::Label& addLabel(platform::Window& w, const char* name) {
     for (const LabelRow& row : kLabels) {
         if (std::string(row.name) == name) {
             auto label = std::make_unique<platform::Label>(name, row.rect);
-            label->setCaption(row.caption);
+            label->setCaption(platform::tr(row.caption));
             label->setFont(platform::font(row.fontName, row.fontSize));
             label->setBackColor(kBlack);
             label->setForeColor(kYellow);

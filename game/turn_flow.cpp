@@ -4,6 +4,7 @@
 
 #include "game/wadewayfm.h"
 #include "platform/component/control_site.h"
+#include "platform/translation.h"
 
 namespace wadeway {
 
@@ -118,10 +119,10 @@ void Wadewayfm::btnPauseTimer_Click() {
     TimerPaused = Bool16::of(!TimerPaused.isTrue());
     if (TimerPaused.isTrue()) {
         Timer1.setEnabled(false);
-        btnPauseTimer.setCaption("Restart");
+        btnPauseTimer.setCaption(platform::tr("Restart"));
     } else {
         Timer1.setEnabled(true);
-        btnPauseTimer.setCaption("Pause Timer");
+        btnPauseTimer.setCaption(platform::tr("Pause Timer"));
     }
 }
 
@@ -133,7 +134,7 @@ void Wadewayfm::btnAnswer_Click() {
     SecondsElapsed = 0;
     Timer1.setEnabled(false);
     btnPauseTimer.setEnabled(false);
-    btnPauseTimer.setCaption("Pause Timer");
+    btnPauseTimer.setCaption(platform::tr("Pause Timer"));
     TimerPaused = kFalse;
     btnRight.setVisible(true);
     btnWrong.setVisible(true);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/translation.h"
+
 namespace wadeway {
 
 using platform::Color;
@@ -14,6 +16,7 @@ using platform::kBlue;
 using platform::kGreen;
 using platform::kRed;
 using platform::kYellow;
+using platform::trNoop;
 using platform::TwipsRect;
 
 namespace {
@@ -44,53 +47,60 @@ const Row kDesign[] = {
     {"Shape2", Kind::Bank, {825, 9195, 8580, 825}, "", "", 0, false, kYellow},
     {"Shape3", Kind::Bank, {8520, 705, 885, 8910}, "", "", 0, false, kRed},
     {"Shape4", Kind::Bank, {825, 780, 885, 8805}, "", "", 0, false, kRed},
-    {"Label1", Kind::Label, {9555, 675, 870, 615}, "Next Player", "Arial", 12},
+    {"Label1", Kind::Label, {9555, 675, 870, 615}, trNoop("Next Player"), "Arial", 12},
     {"Lamp1", Kind::Lamp, {9653, 1455, 675, 675}, "", "", 0, false, kRed},
-    {"Label3", Kind::Panel, {10590, 180, 1725, 360}, "Question", "Arial Black", 12},
+    {"Label3", Kind::Panel, {10590, 180, 1725, 360}, trNoop("Question"), "Arial Black", 12},
     {"QuestionBox", Kind::Panel, {10590, 540, 4395, 3105}, "", "Arial Black", 12},
-    {"Label4", Kind::Panel, {10605, 3675, 1725, 360}, "Answer", "Arial Black", 12},
+    {"Label4", Kind::Panel, {10605, 3675, 1725, 360}, trNoop("Answer"), "Arial Black", 12},
     {"AnswerBox", Kind::Panel, {10590, 4020, 4395, 1125}, "", "Arial Black", 12},
     {"Frame1",
      Kind::Frame,
      {10575, 5325, 4395, 1200},
-     "Possible results",
+     trNoop("Possible results"),
      "Arial",
      8.25f,
      false,
      kBlack,
-     "Each play must result in one of these"},
-    {"Frame2", Kind::Frame, {10575, 6495, 4395, 2265}, "Quizmaster controls", "Arial", 8.25f, false, kBlack},
+     trNoop("Each play must result in one of these")},
+    {"Frame2",
+     Kind::Frame,
+     {10575, 6495, 4395, 2265},
+     trNoop("Quizmaster controls"),
+     "Arial",
+     8.25f,
+     false,
+     kBlack},
     {"Frame3",
      Kind::Frame,
      {10575, 8745, 4395, 1305},
-     "Sounds",
+     trNoop("Sounds"),
      "Arial",
      8.25f,
      false,
      kBlack,
-     "Sound can be stopped in the Adjustments Menu"},
-    {"btnRight", Kind::Button, {10695, 5700, 930, 600}, "Right", "Arial", 9.75f, true, kGreen},
-    {"btnAnswer", Kind::Button, {11610, 5700, 2310, 600}, "Get Answer", "Arial", 12, true},
-    {"btnWrong", Kind::Button, {13905, 5700, 930, 600}, "Wrong", "Arial", 9.75f, true, kRed},
-    {"btnPauseTimer", Kind::Button, {10890, 7005, 950, 600}, "Pause timer", "Arial", 8.25f},
-    {"btnStart", Kind::Button, {12337, 7005, 950, 600}, "Start", "Arial", 9.75f, true},
-    {"Quitbtn", Kind::Button, {13785, 7005, 950, 600}, "Quit", "Arial", 9.75f, true},
-    {"btnAWins", Kind::Button, {10890, 7875, 950, 600}, "Team A Wins", "Arial", 8.25f},
-    {"btnBWins", Kind::Button, {12337, 7875, 950, 600}, "Team B Wins", "Arial", 8.25f},
-    {"btnDraw", Kind::Button, {13785, 7875, 950, 600}, "No Winner", "Arial", 8.25f},
-    {"btnSoundA", Kind::Button, {10755, 9255, 660, 600}, "Clap", "Arial", 8.25f},
-    {"btnSoundB", Kind::Button, {11508, 9255, 660, 600}, "Laugh", "Arial", 8.25f},
-    {"btnSoundC", Kind::Button, {12261, 9255, 660, 600}, "Whistle", "Arial", 8.25f},
-    {"btnSoundD", Kind::Button, {13014, 9255, 660, 600}, "Snore", "Arial", 8.25f},
+     trNoop("Sound can be stopped in the Adjustments Menu")},
+    {"btnRight", Kind::Button, {10695, 5700, 930, 600}, trNoop("Right"), "Arial", 9.75f, true, kGreen},
+    {"btnAnswer", Kind::Button, {11610, 5700, 2310, 600}, trNoop("Get Answer"), "Arial", 12, true},
+    {"btnWrong", Kind::Button, {13905, 5700, 930, 600}, trNoop("Wrong"), "Arial", 9.75f, true, kRed},
+    {"btnPauseTimer", Kind::Button, {10890, 7005, 950, 600}, trNoop("Pause timer"), "Arial", 8.25f},
+    {"btnStart", Kind::Button, {12337, 7005, 950, 600}, trNoop("Start"), "Arial", 9.75f, true},
+    {"Quitbtn", Kind::Button, {13785, 7005, 950, 600}, trNoop("Quit"), "Arial", 9.75f, true},
+    {"btnAWins", Kind::Button, {10890, 7875, 950, 600}, trNoop("Team A Wins"), "Arial", 8.25f},
+    {"btnBWins", Kind::Button, {12337, 7875, 950, 600}, trNoop("Team B Wins"), "Arial", 8.25f},
+    {"btnDraw", Kind::Button, {13785, 7875, 950, 600}, trNoop("No Winner"), "Arial", 8.25f},
+    {"btnSoundA", Kind::Button, {10755, 9255, 660, 600}, trNoop("Clap"), "Arial", 8.25f},
+    {"btnSoundB", Kind::Button, {11508, 9255, 660, 600}, trNoop("Laugh"), "Arial", 8.25f},
+    {"btnSoundC", Kind::Button, {12261, 9255, 660, 600}, trNoop("Whistle"), "Arial", 8.25f},
+    {"btnSoundD", Kind::Button, {13014, 9255, 660, 600}, trNoop("Snore"), "Arial", 8.25f},
     {"btnStopSound",
      Kind::Button,
      {13770, 9255, 1050, 600},
-     "Stop the sound",
+     trNoop("Stop the sound"),
      "Arial",
      8.25f,
      false,
      kDarkRed,
-     "Use this to stop the sound or wait until its natural end"},
+     trNoop("Use this to stop the sound or wait until its natural end")},
 };
 
 const Row& designOf(const std::string& name) {
@@ -141,7 +151,7 @@ platform::Shape& addShape(platform::Window& w, const std::string& name) {
 platform::Label& addLabel(platform::Window& w, const std::string& name) {
     const Row& row = designOf(name);
     auto label = std::make_unique<platform::Label>(name, row.rect);
-    label->setCaption(row.caption);
+    label->setCaption(platform::tr(row.caption));
     label->setFont(fontOf(row));
     label->setForeColor(kYellow);
     label->setTransparent(true);
@@ -158,11 +168,11 @@ platform::Label& addLabel(platform::Window& w, const std::string& name) {
 platform::Frame& addFrame(platform::Window& w, const std::string& name) {
     const Row& row = designOf(name);
     auto frame = std::make_unique<platform::Frame>(name, row.rect);
-    frame->setCaption(row.caption);
+    frame->setCaption(platform::tr(row.caption));
     frame->setFont(fontOf(row));
     frame->setBackColor(kBlack);
     frame->setForeColor(kPaleYellow);
-    frame->setToolTip(row.toolTip);
+    frame->setToolTip(platform::tr(row.toolTip));
     return w.add(std::move(frame));
 }
 
@@ -170,11 +180,11 @@ platform::Button& addButton(platform::Window& w, const std::string& name) {
     const Row& row = designOf(name);
     // The buttons stand on the window over their frames, not inside them.
     auto button = std::make_unique<platform::Button>(name, row.rect);
-    button->setCaption(row.caption);
+    button->setCaption(platform::tr(row.caption));
     button->setFont(fontOf(row));
     button->setGraphical(true);
     button->setBackColor(row.color);
-    button->setToolTip(row.toolTip);
+    button->setToolTip(platform::tr(row.toolTip));
     return w.add(std::move(button));
 }
 
@@ -191,11 +201,11 @@ platform::MultimediaControl& addPlayer(platform::Window& w, platform::Platform& 
 }
 
 platform::MenuItem& addTopMenu(platform::Window& w, const char* name, const char* caption) {
-    return w.addMenu(std::make_unique<platform::MenuItem>(name, caption));
+    return w.addMenu(std::make_unique<platform::MenuItem>(name, platform::tr(caption)));
 }
 
 platform::MenuItem& addItem(platform::MenuItem& menu, const char* name, const char* caption) {
-    return menu.add(std::make_unique<platform::MenuItem>(name, caption));
+    return menu.add(std::make_unique<platform::MenuItem>(name, platform::tr(caption)));
 }
 
 }  // namespace
@@ -245,20 +255,20 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
       MMControl9(addPlayer(*this, platform, 9)),
       MMControl10(addPlayer(*this, platform, 10)),
       mnuNoName(addTopMenu(*this, "mnuNoName", "                |")),
-      mnuFile(addTopMenu(*this, "mnuFile", "&File")),
-      mnuReset(addItem(mnuFile, "mnuReset", "&Reset data file")),
-      mnuQuit(addItem(mnuFile, "mnuQuit", "&Quit")),
-      mnuAdjust(addTopMenu(*this, "mnuAdjust", "&Game Play")),
-      mnuNoSound(addItem(mnuAdjust, "mnuNoSound", "&No Sounds")),
-      mnuAnotherGame(addItem(mnuAdjust, "mnuAnotherGame", "Another &Game")),
-      mnuJoggle(addItem(mnuAdjust, "mnuJoggle", "&Joggle")),
-      mnuAutoJog(addItem(mnuAdjust, "mnuAutoJog", "&Auto Joggle")),
-      mnuUnJoggle(addItem(mnuAdjust, "mnuUnJoggle", "&Un-Joggle")),
-      mnuAlternate(addItem(mnuAdjust, "mnuAlternate", "A&lternate")),
-      mnuChangeTime(addItem(mnuAdjust, "mnuChangeTime", "&Change timer")),
-      mnuHelpSuite(addTopMenu(*this, "mnuHelpSuite", "&Help")),
-      mnuAbout(addItem(mnuHelpSuite, "mnuAbout", "&About")),
-      mnuHelp(addItem(mnuHelpSuite, "mnuHelp", "&Help")),
+      mnuFile(addTopMenu(*this, "mnuFile", trNoop("&File"))),
+      mnuReset(addItem(mnuFile, "mnuReset", trNoop("&Reset data file"))),
+      mnuQuit(addItem(mnuFile, "mnuQuit", trNoop("&Quit"))),
+      mnuAdjust(addTopMenu(*this, "mnuAdjust", trNoop("&Game Play"))),
+      mnuNoSound(addItem(mnuAdjust, "mnuNoSound", trNoop("&No Sounds"))),
+      mnuAnotherGame(addItem(mnuAdjust, "mnuAnotherGame", trNoop("Another &Game"))),
+      mnuJoggle(addItem(mnuAdjust, "mnuJoggle", trNoop("&Joggle"))),
+      mnuAutoJog(addItem(mnuAdjust, "mnuAutoJog", trNoop("&Auto Joggle"))),
+      mnuUnJoggle(addItem(mnuAdjust, "mnuUnJoggle", trNoop("&Un-Joggle"))),
+      mnuAlternate(addItem(mnuAdjust, "mnuAlternate", trNoop("A&lternate"))),
+      mnuChangeTime(addItem(mnuAdjust, "mnuChangeTime", trNoop("&Change timer"))),
+      mnuHelpSuite(addTopMenu(*this, "mnuHelpSuite", trNoop("&Help"))),
+      mnuAbout(addItem(mnuHelpSuite, "mnuAbout", trNoop("&About"))),
+      mnuHelp(addItem(mnuHelpSuite, "mnuHelp", trNoop("&Help"))),
       platform_(platform),
       random_(random),
       folder_(folder) {
@@ -270,7 +280,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     MMControl = {nullptr,     &MMControl1, &MMControl2, &MMControl3, &MMControl4, &MMControl5,
                  &MMControl6, &MMControl7, &MMControl8, &MMControl9, &MMControl10};
 
-    CommonDialog1.title = "Open Q and A file";
+    CommonDialog1.title = platform::tr("Open Q and A file");
     CommonDialog1.defaultExt = ".txt";
     CommonDialog1.initialDir = "c:\\program files\\wadeway";
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/regular_file.h"
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -15,13 +16,14 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
     FileBytes result;
     const RegularFile file = RegularFile::open(path);
     if (!file.ok()) {
-        result.error = file.notAFile() ? "\"" + path.string() + "\" is " + file.reason() + ", not a file"
-                                       : "\"" + path.string() + "\" cannot be opened: " + file.reason();
+        result.error = file.notAFile()
+                           ? fill(tr("\"%1\" is %2, not a file"), {path.string(), file.reason()})
+                           : fill(tr("\"%1\" cannot be opened: %2"), {path.string(), file.reason()});
         return result;
     }
     if (file.size() > maxBytes) {
-        result.error = "\"" + path.string() + "\" is larger than " +
-                       std::to_string(maxBytes / (1024 * 1024)) + " MB, too large for a list of questions";
+        result.error = fill(tr("\"%1\" is larger than %2 MB, too large for a list of questions"),
+                            {path.string(), std::to_string(maxBytes / (1024 * 1024))});
         return result;
     }
     // Read to the end even where the size has changed since, but never past the limit.
@@ -34,7 +36,7 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
                 continue;
             }
             result.bytes.clear();
-            result.error = "\"" + path.string() + "\" could not be read: " + std::strerror(errno);
+            result.error = fill(tr("\"%1\" could not be read: %2"), {path.string(), std::strerror(errno)});
             return result;
         }
         if (n == 0) {
@@ -43,7 +45,7 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
         result.bytes.append(block.get(), static_cast<std::size_t>(n));
         if (result.bytes.size() > maxBytes) {
             result.bytes.clear();
-            result.error = "\"" + path.string() + "\" is too large for a list of questions";
+            result.error = fill(tr("\"%1\" is too large for a list of questions"), {path.string()});
             return result;
         }
     }

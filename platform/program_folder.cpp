@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -247,8 +248,8 @@ std::vector<std::string> ProgramFolder::settle() const {
     if (places_.settings != places_.userData && !isFile(settings)) {
         const fs::path earlier = locate(places_.userData, {"wadeway.ini"});
         if (isFile(earlier) && moveFile(earlier, settings)) {
-            notes.push_back("The settings file " + earlier.string() + " has moved to " + settings.string() +
-                            ".");
+            notes.push_back(
+                fill(tr("The settings file %1 has moved to %2."), {earlier.string(), settings.string()}));
             // The earlier layout copied every sound and help file into the
             // user's folder; a copy the user never changed would hide the
             // files of every later version, so it goes.
@@ -286,8 +287,9 @@ std::vector<std::string> ProgramFolder::settle() const {
                 ec.clear();
             }
             if (!earlier.empty()) {
-                notes.push_back("The question files of " + places_.userData.string() + " are copied to " +
-                                places_.questions.string() + "; the originals stay where they were.");
+                notes.push_back(
+                    fill(tr("The question files of %1 are copied to %2; the originals stay where they were."),
+                         {places_.userData.string(), places_.questions.string()}));
             }
             for (const fs::path& file : topLevelQuestionFiles(places_.installed)) {
                 fs::copy_file(file, places_.questions / file.filename(), fs::copy_options::skip_existing, ec);

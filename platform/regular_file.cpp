@@ -8,25 +8,26 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include "platform/translation.h"
 
 namespace platform {
 
 namespace {
 
-const char* kindOf(mode_t mode) {
+std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
-        return "a folder";
+        return tr("a folder");
     }
     if (S_ISFIFO(mode)) {
-        return "a named pipe";
+        return tr("a named pipe");
     }
     if (S_ISSOCK(mode)) {
-        return "a socket";
+        return tr("a socket");
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
+        return tr("a device");
     }
-    return "not a regular file";
+    return tr("not a regular file");
 }
 
 }  // namespace

@@ -20,13 +20,15 @@
 #include <system_error>
 
 #include "platform/regular_file.h"
+#include "platform/translation.h"
 
 namespace platform {
 
 namespace {
 
+// `what` is a translated pattern: %1 the file, %2 the system's reason.
 std::string describeErrno(const std::string& what, const std::filesystem::path& path, int err) {
-    return what + " \"" + path.string() + "\": " + std::strerror(err);
+    return fill(what, {path.string(), std::strerror(err)});
 }
 
 // Closes a descriptor on every way out of a function.
@@ -499,9 +501,10 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
     TextStreamResult result;
     RegularFile file = RegularFile::open(path);
     if (!file.ok()) {
-        result.error = file.notAFile()
-                           ? "Cannot read \"" + path.string() + "\": it is " + file.reason() + ", not a file"
-                           : describeErrno("Cannot open", path, file.errorNumber());
+        result.error =
+            file.notAFile()
+                ? fill(tr("Cannot read \"%1\": it is %2, not a file"), {path.string(), file.reason()})
+                : describeErrno(tr("Cannot open \"%1\": %2"), path, file.errorNumber());
         return result;
     }
     const auto refuseAsTooLarge = [&] {
@@ -525,7 +528,7 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
                 if (errno == EINTR) {
                     continue;
                 }
-                result.error = describeErrno("Cannot read", path, errno);
+                result.error = describeErrno(tr("Cannot read \"%1\": %2"), path, errno);
                 return result;
             }
             if (n == 0) {
@@ -544,12 +547,12 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
                     return result;
                 case LineSplitter::Step::TooLong:
                     result.outcome = TextReadOutcome::Refused;
-                    result.error = "\"" + path.string() + "\" has a line longer than " +
-                                   std::to_string(limits.lineBytes) + " bytes";
+                    result.error = fill(tr("\"%1\" has a line longer than %2 bytes"),
+                                        {path.string(), std::to_string(limits.lineBytes)});
                     return result;
                 case LineSplitter::Step::Restart:
                     if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
-                        result.error = describeErrno("Cannot read", path, errno);
+                        result.error = describeErrno(tr("Cannot read \"%1\": %2"), path, errno);
                         return result;
                     }
                     taken = 0;
@@ -558,9 +561,9 @@ TextStreamResult streamTextLines(const std::filesystem::path& path, LineSink& si
             }
         }
     } catch (const std::bad_alloc&) {
-        result.error = describeErrno("Cannot read", path, ENOMEM);
+        result.error = describeErrno(tr("Cannot read \"%1\": %2"), path, ENOMEM);
     } catch (const std::length_error&) {
-        result.error = describeErrno("Cannot read", path, ENOMEM);
+        result.error = describeErrno(tr("Cannot read \"%1\": %2"), path, ENOMEM);
     }
     return result;
 }
@@ -610,7 +613,7 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
     try {
         bytes.reserve(total);
     } catch (const std::bad_alloc&) {
-        return {false, describeErrno("Cannot write", path, ENOMEM)};
+        return {false, describeErrno(tr("Cannot write \"%1\": %2"), path, ENOMEM)};
     }
     for (const auto& line : lines) {
         bytes += line;
@@ -630,13 +633,13 @@ TextWriteResult replaceFileContents(const std::filesystem::path& path, std::stri
     // The rename needs only the folder's permission; the teacher's protection
     // of the file itself is what decides.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        result.error = describeErrno("Cannot write", target, errno);
+        result.error = describeErrno(tr("Cannot write \"%1\": %2"), target, errno);
         return result;
     }
     removeLeftovers(folder, target.filename().string());
 
     const auto fail = [&](int err) {
-        result.error = describeErrno("Cannot write", target, err);
+        result.error = describeErrno(tr("Cannot write \"%1\": %2"), target, err);
         return result;
     };
     const auto finish = [&](FileDescriptor& fd) -> int {

@@ -3,6 +3,7 @@
 
 #include "platform/text_compare.h"
 #include "platform/text_kind.h"
+#include "platform/translation.h"
 
 namespace quizfile {
 
@@ -37,7 +38,7 @@ QuestionLoad loadQuestionLines(const std::filesystem::path& path) {
 KeyLabels collectKeyLabels(const std::vector<std::string>& lines) {
     KeyLabels scan;
     if (lines.size() > kMaxQuestionLines) {
-        scan.error = "more than " + std::to_string(kMaxQuestionLines) + " lines";
+        scan.error = platform::fill(platform::tr("more than %1 lines"), {std::to_string(kMaxQuestionLines)});
         return scan;
     }
     for (const auto& line : lines) {
@@ -49,7 +50,8 @@ KeyLabels collectKeyLabels(const std::vector<std::string>& lines) {
             continue;
         }
         if (scan.labels.size() == kMaxStoneLabels) {
-            scan.error = "more than " + std::to_string(kMaxStoneLabels) + " key labels";
+            scan.error =
+                platform::fill(platform::tr("more than %1 key labels"), {std::to_string(kMaxStoneLabels)});
             scan.labels.clear();
             return scan;
         }

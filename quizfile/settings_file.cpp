@@ -10,6 +10,7 @@
 #include "platform/number_text.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace quizfile {
 
@@ -304,7 +305,8 @@ SettingsResult applySettingsItems(const std::vector<std::string>& items, Setting
         if (text.size() < kLeast[static_cast<std::size_t>(number)]) {
             result.outcome = SettingsOutcome::Failed;
             result.failedItem = number;
-            result.error = "settings item " + std::to_string(number) + " is too short for its label";
+            result.error = platform::fill(platform::tr("settings item %1 is too short for its label"),
+                                          {std::to_string(number)});
             return result;
         }
         switch (number) {
@@ -381,13 +383,13 @@ SettingsResult readSettingsFile(const std::filesystem::path& path, SettingsTarge
         items.size() != static_cast<std::size_t>(kSettingsItems)) {
         result.outcome = SettingsOutcome::WrongItemCount;
         result.itemCount = itemCountOf(items);
-        platform.messageBox({kWrongItemCountMessage, kSettingsTitle, platform::MessageButtons::Ok,
-                             platform::MessageIcon::Stop});
+        platform.messageBox({platform::tr(kWrongItemCountMessage), kSettingsTitle,
+                             platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         return result;
     }
     result = applySettingsItems(items, target);
     if (result.outcome == SettingsOutcome::EndMarkerMissing) {
-        platform.messageBox({kEndMarkerMessage, kSettingsTitle, platform::MessageButtons::Ok,
+        platform.messageBox({platform::tr(kEndMarkerMessage), kSettingsTitle, platform::MessageButtons::Ok,
                              platform::MessageIcon::Exclamation});
     }
     return result;

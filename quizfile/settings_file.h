@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/translation.h"
 #include "platform/types.h"
 
 // The settings file as both programs read it: its 25 items, how they are
@@ -20,13 +21,14 @@ inline constexpr int kSettingsItems = 25;
 inline constexpr const char* kSettingsEndMarker = "[EndOfFile]";
 
 inline constexpr const char* kSettingsTitle = "Quillmere Wadeway";
-inline constexpr const char* kWrongItemCountMessage =
+// The two messages are shown through tr().
+inline constexpr const char* kWrongItemCountMessage = platform::trNoop(
     "The ini file has an incorrect number of lines (should be 26) so cannot be read\r\n"
-    "The defaults will be loaded instead. Please check the ini file later";
-inline constexpr const char* kEndMarkerMessage =
+    "The defaults will be loaded instead. Please check the ini file later");
+inline constexpr const char* kEndMarkerMessage = platform::trNoop(
     "INI File error. The program has reached the end of the wadeway.ini file unexpectedly\r\n"
     "You should check the file against the supplied template.\r\n\r\n"
-    "You may experience unusual effects or the program might not run properly";
+    "You may experience unusual effects or the program might not run properly");
 
 // Splits the lines of a settings file into items. An item ends at a comma or
 // at the end of its line, so an empty line is one empty item. An item that

@@ -15,11 +15,13 @@
 set -euo pipefail
 
 # Building the programs, and what they need to show their windows in the
-# faces they were laid out for.
+# faces they were laid out for; gettext compiles the catalogues (and extracts
+# their template), and Qt's own translations speak the user's language in its
+# standard dialogs beside ours.
 build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libgl-dev
-  libsndfile1-dev libmspack-dev libicu-dev
+  libsndfile1-dev libmspack-dev libicu-dev gettext qt6-translations-l10n
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )
 # Making and checking the Debian package, and zipping the web site.
@@ -38,7 +40,7 @@ declare -A wanted=(
   [package]="${build[*]} ${package[*]}"
   [bench]="${build[*]} libbenchmark-dev pulseaudio pulseaudio-utils xdotool xvfb xauth x11-utils"
   [assets]="${build[*]} sox"
-  [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config libmspack-dev libicu-dev libsndfile1-dev"
+  [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config gettext libmspack-dev libicu-dev libsndfile1-dev"
 )
 
 purposes=("$@")

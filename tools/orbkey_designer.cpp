@@ -25,7 +25,9 @@
 #include "platform/qt/program_options.h"
 #include "platform/qt/property_sheet_dialog.h"
 #include "platform/qt/qt_conversions.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ using platform::qt::TwipsScale;
 constexpr auto kRoundButton = platform::com::guid("{BE8AC802-C313-4448-BAA4-09FB0DA9AF1C}");
 constexpr float kStone = 1935;
 constexpr float kGap = 300;
-const QString kTitle = QStringLiteral("Orbkey designer");
+// Read at each use: the catalogue is chosen in main, after static set-up.
+QString title() {
+    return platform::qt::toQString(platform::tr("Orbkey designer"));
+}
 
 // The form's surface: it draws a frame with grab handles around each selected
 // control, and a click on it away from every control clears the selection.
@@ -97,26 +102,32 @@ class Designer final : public QMainWindow {
             for (const ControlSite* s : form_.selection()) {
                 names << platform::qt::toQString(s->name());
             }
-            statusBar()->showMessage(names.isEmpty()
-                                         ? QStringLiteral("Nothing selected")
-                                         : names.join(QStringLiteral(", ")) + QStringLiteral(" selected"));
+            statusBar()->showMessage(
+                names.isEmpty() ? platform::qt::toQString(platform::tr("Nothing selected"))
+                                : platform::qt::toQString(platform::fill(
+                                      platform::tr("%1 selected"),
+                                      {platform::qt::toStdString(names.join(QStringLiteral(", ")))})));
         };
 
-        QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-        file->addAction(QStringLiteral("&New"), QKeySequence::New, this, [this] { newForm(); });
-        file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { openForm(); });
-        file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { saveForm(false); });
-        file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+        QMenu* file = menuBar()->addMenu(platform::qt::toQString(platform::tr("&File")));
+        file->addAction(platform::qt::toQString(platform::tr("&New")), QKeySequence::New, this,
+                        [this] { newForm(); });
+        file->addAction(platform::qt::toQString(platform::tr("&Open...")), QKeySequence::Open, this,
+                        [this] { openForm(); });
+        file->addAction(platform::qt::toQString(platform::tr("&Save")), QKeySequence::Save, this,
+                        [this] { saveForm(false); });
+        file->addAction(platform::qt::toQString(platform::tr("Save &As...")), QKeySequence::SaveAs, this,
                         [this] { saveForm(true); });
         file->addSeparator();
-        file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
-        QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-        edit->addAction(QStringLiteral("&Add RoundButton"), QKeySequence(Qt::Key_Insert), this,
-                        [this] { addStone(); });
-        edit->addAction(QStringLiteral("&Properties..."), QKeySequence(Qt::Key_F4), this,
-                        [this] { properties(); });
-        statusBar()->showMessage(
-            QStringLiteral("Click a stone to select it; Ctrl+click to add to the selection"));
+        file->addAction(platform::qt::toQString(platform::tr("E&xit")), QKeySequence::Quit, this,
+                        [this] { close(); });
+        QMenu* edit = menuBar()->addMenu(platform::qt::toQString(platform::tr("&Edit")));
+        edit->addAction(platform::qt::toQString(platform::tr("&Add RoundButton")),
+                        QKeySequence(Qt::Key_Insert), this, [this] { addStone(); });
+        edit->addAction(platform::qt::toQString(platform::tr("&Properties...")), QKeySequence(Qt::Key_F4),
+                        this, [this] { properties(); });
+        statusBar()->showMessage(platform::qt::toQString(
+            platform::tr("Click a stone to select it; Ctrl+click to add to the selection")));
         setTitle();
     }
 
@@ -133,7 +144,7 @@ class Designer final : public QMainWindow {
     bool open(const QString& path) {
         const auto status = form_.open(path.toStdString());
         if (!status.ok()) {
-            QMessageBox::warning(this, kTitle, platform::qt::toQString(status.message));
+            QMessageBox::warning(this, title(), platform::qt::toQString(status.message));
             // A stone whose own read failed is on the form even so; an unreadable file changed nothing.
         }
         if (status.ok() || !form_.controls().empty()) {
@@ -145,7 +156,7 @@ class Designer final : public QMainWindow {
     }
 
   private:
-    void setTitle() { setWindowTitle(path_.isEmpty() ? kTitle : kTitle + QStringLiteral(" - ") + path_); }
+    void setTitle() { setWindowTitle(path_.isEmpty() ? title() : title() + QStringLiteral(" - ") + path_); }
 
     void showStone(ControlSite& site) {
         QWidget* w = platform::qt::createControlSiteWidget(site, canvas_);
@@ -161,7 +172,7 @@ class Designer final : public QMainWindow {
                                        kStone};
         const auto made = form_.add(kRoundButton, rect);
         if (!made.ok()) {
-            QMessageBox::critical(this, kTitle, platform::qt::toQString(made.status().message));
+            QMessageBox::critical(this, title(), platform::qt::toQString(made.status().message));
             return;
         }
         form_.click(*made, false);
@@ -169,12 +180,13 @@ class Designer final : public QMainWindow {
 
     void properties() {
         if (form_.selection().empty()) {
-            QMessageBox::information(this, kTitle, QStringLiteral("Select a stone first."));
+            QMessageBox::information(this, title(),
+                                     platform::qt::toQString(platform::tr("Select a stone first.")));
             return;
         }
         auto sheet = platform::com::PropertySheet::open(runtime_, form_.selection());
         if (!sheet.ok()) {
-            QMessageBox::warning(this, kTitle, platform::qt::toQString(sheet.status().message));
+            QMessageBox::warning(this, title(), platform::qt::toQString(sheet.status().message));
             return;
         }
         platform::qt::PropertySheetDialog dialog(std::move(*sheet), this);
@@ -183,8 +195,9 @@ class Designer final : public QMainWindow {
     }
 
     void openForm() {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), path_,
-                                                          QStringLiteral("Forms (*.frm);;All files (*)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, platform::qt::toQString(platform::tr("Open Form")), path_,
+            platform::qt::toQString(platform::tr("Forms (*.frm);;All files (*)")));
         if (!path.isEmpty()) {
             open(path);
         }
@@ -193,19 +206,21 @@ class Designer final : public QMainWindow {
     void saveForm(bool askName) {
         QString path = path_;
         if (askName || path.isEmpty()) {
-            path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Form"), path_,
-                                                QStringLiteral("Forms (*.frm);;All files (*)"));
+            path = QFileDialog::getSaveFileName(
+                this, platform::qt::toQString(platform::tr("Save Form")), path_,
+                platform::qt::toQString(platform::tr("Forms (*.frm);;All files (*)")));
         }
         if (path.isEmpty()) {
             return;
         }
         if (const auto status = form_.save(path.toStdString()); !status.ok()) {
-            QMessageBox::warning(this, kTitle, platform::qt::toQString(status.message));
+            QMessageBox::warning(this, title(), platform::qt::toQString(status.message));
             return;
         }
         path_ = path;
         setTitle();
-        statusBar()->showMessage(QStringLiteral("Saved ") + path_);
+        statusBar()->showMessage(platform::qt::toQString(
+            platform::fill(platform::tr("Saved %1"), {platform::qt::toStdString(path_)})));
     }
 
     // In design mode a click selects the stone instead of reaching it.
@@ -243,13 +258,14 @@ class Designer final : public QMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     const platform::qt::ProgramUsage usage{
         .command = "orbkey-designer",
         .version = WADEWAY_VERSION,
         .synopsis = "[FORM]",
         .summary =
-            "A designer for forms of round buttons: select stones, edit them in their property\n"
-            "sheet, save and open the form (FORM, a form file saved before).",
+            platform::tr("A designer for forms of round buttons: select stones, edit them in their property\n"
+                         "sheet, save and open the form (FORM, a form file saved before)."),
         .maxOperands = 1,
     };
     platform::qt::ProgramOptions options;
@@ -257,6 +273,7 @@ int main(int argc, char** argv) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     platform::qt::installFontSubstitutions();
     platform::com::ComponentRuntime runtime;
     int result = 0;

@@ -8,6 +8,7 @@
 #include "platform/file_bytes.h"
 #include "platform/text_file.h"
 #include "platform/text_kind.h"
+#include "platform/translation.h"
 #include "quizfile/file_check.h"
 #include "writer/form1.h"
 #include "writer/report_window.h"
@@ -17,14 +18,15 @@ namespace quizscribe {
 
 namespace {
 
-const char* const kQuestionFilter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*";
+// TRANSLATORS: descriptions and patterns alternate between the "|"; keep the patterns.
+const char* const kQuestionFilter = platform::trNoop("Q and A files (*.txt)|*.txt|All files (*.*)|*.*");
 const char* const kCheckFilter =
-    "Q and A files (*.txt)|*.txt|Settings file (*.ini)|*.ini|All files (*.*)|*.*";
-const char* const kCsvFilter = "Spreadsheet files (*.csv)|*.csv|All files (*.*)|*.*";
-const char* const kImportTitle = "Import from a spreadsheet";
+    platform::trNoop("Q and A files (*.txt)|*.txt|Settings file (*.ini)|*.ini|All files (*.*)|*.*");
+const char* const kCsvFilter = platform::trNoop("Spreadsheet files (*.csv)|*.csv|All files (*.*)|*.*");
+const char* const kImportTitle = platform::trNoop("Import from a spreadsheet");
 // The game's and the writer's files live in the program folder.
 const char* const kProgramFolder = "c:\\program files\\wadeway";
-const char* const kExportTitle = "Export to a spreadsheet";
+const char* const kExportTitle = platform::trNoop("Export to a spreadsheet");
 
 // A spreadsheet of the most entries the list can hold stays far below this.
 constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
@@ -35,8 +37,8 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::string Form1::chooseFor(platform::OpenDialogRequest& request, const char* title, const char* filter,
-                             const char* defaultExt) {
+std::string Form1::chooseFor(platform::OpenDialogRequest& request, const std::string& title,
+                             const std::string& filter, const char* defaultExt) {
     request.title = title;
     request.filter = filter;
     request.defaultExt = defaultExt;
@@ -55,24 +57,27 @@ std::string Form1::chooseFor(platform::OpenDialogRequest& request, const char* t
 }
 
 void Form1::mnuCheck_Click() {
-    const std::string path = chooseFor(checkDialog_, "Check a question file", kCheckFilter, "txt");
+    const std::string path =
+        chooseFor(checkDialog_, platform::tr("Check a question file"), platform::tr(kCheckFilter), "txt");
     if (path.empty()) {
         return;
     }
     const quizfile::FileCheck check = quizfile::checkFile(std::filesystem::path(path));
-    report_->showReport("Check - " + fileNameOf(path), check.report());
+    report_->showReport(platform::fill(platform::tr("Check - %1"), {fileNameOf(path)}), check.report());
 }
 
 void Form1::mnuImport_Click() {
     const std::string path = chooseFor(
-        importDialog_, "Import questions from a spreadsheet (CSV: Key, Question, Answer)", kCsvFilter, "csv");
+        importDialog_, platform::tr("Import questions from a spreadsheet (CSV: Key, Question, Answer)"),
+        platform::tr(kCsvFilter), "csv");
     if (path.empty()) {
         return;
     }
     const platform::FileBytes read = platform::readFileBytes(std::filesystem::path(path), kMaxCsvBytes);
     SpreadsheetImport result;
     if (!read.ok) {
-        result.error = "The file cannot be read: " + platform::decodeForDisplay(read.error);
+        result.error = platform::fill(platform::tr("The file cannot be read: %1"),
+                                      {platform::decodeForDisplay(read.error)});
     } else {
         result = importSpreadsheet(read.bytes);
     }
@@ -81,29 +86,33 @@ void Form1::mnuImport_Click() {
     const std::size_t room = static_cast<std::size_t>(kMaxEntries - EntryCount);
     if (result.entries.size() > room) {
         result.skipped.push_back(
-            {result.entryRows[room], "this row and " + std::to_string(result.entries.size() - room - 1) +
-                                         " more after it were not taken: the list is full (" +
-                                         std::to_string(kMaxEntries) + " entries); save, then import them"});
+            {result.entryRows[room],
+             platform::fill(
+                 platform::tr("this row and %1 more after it were not taken: the list is full (%2 "
+                              "entries); save, then import them"),
+                 {std::to_string(result.entries.size() - room - 1), std::to_string(kMaxEntries)})});
         result.entries.resize(room);
     }
     for (const Entry& entry : result.entries) {
         storeEntry({platform::encodeForFile(entry.key), platform::encodeForFile(entry.question),
                     platform::encodeForFile(entry.answer)});
     }
-    report_->showReport(std::string(kImportTitle) + " - " + fileNameOf(path), importReport(path, result));
+    report_->showReport(platform::tr(kImportTitle) + " - " + fileNameOf(path), importReport(path, result));
 }
 
 void Form1::mnuExport_Click() {
     const std::string source =
-        chooseFor(exportDialog_, "Export a question file to a spreadsheet", kQuestionFilter, "txt");
+        chooseFor(exportDialog_, platform::tr("Export a question file to a spreadsheet"),
+                  platform::tr(kQuestionFilter), "txt");
     if (source.empty()) {
         return;
     }
     const platform::TextReadResult read =
         platform::readSingleByteTextLines(std::filesystem::path(source), kMaxInsertLines);
     if (!read.ok) {
-        platform_.messageBox({"Could not read the file\r\n" + source + "\r\n" + read.error, kExportTitle,
-                              platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+        platform_.messageBox({platform::tr("Could not read the file") + "\r\n" + source + "\r\n" + read.error,
+                              platform::tr(kExportTitle), platform::MessageButtons::Ok,
+                              platform::MessageIcon::Exclamation});
         return;
     }
     // The entries exactly as Save reads a file to add to; those without a
@@ -119,8 +128,8 @@ void Form1::mnuExport_Click() {
     }
 
     platform::OpenDialogRequest output;
-    output.title = "Save the spreadsheet (CSV) as";
-    output.filter = kCsvFilter;
+    output.title = platform::tr("Save the spreadsheet (CSV) as");
+    output.filter = platform::tr(kCsvFilter);
     output.defaultExt = "csv";
     output.hideReadOnly = true;
     output.pathMustExist = true;
@@ -133,20 +142,27 @@ void Form1::mnuExport_Click() {
     const platform::TextWriteResult written =
         platform::replaceTextFile(std::filesystem::path(chosen.fileName), exportSpreadsheet(entries));
     if (!written.ok) {
-        platform_.messageBox({"Could not write the file\r\n" + chosen.fileName + "\r\n" + written.error,
-                              kExportTitle, platform::MessageButtons::Ok,
-                              platform::MessageIcon::Exclamation});
+        platform_.messageBox(
+            {platform::tr("Could not write the file") + "\r\n" + chosen.fileName + "\r\n" + written.error,
+             platform::tr(kExportTitle), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
         return;
     }
-    std::string text = std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries") +
-                       " of\r\n" + source + "\r\nwritten to\r\n" + chosen.fileName;
+    std::string text =
+        platform::fill(entries.size() == 1 ? platform::tr("%1 entry of\r\n%2\r\nwritten to\r\n%3")
+                                           : platform::tr("%1 entries of\r\n%2\r\nwritten to\r\n%3"),
+                       {std::to_string(entries.size()), source, chosen.fileName});
     if (keyless > 0) {
-        text += "\r\n\r\n" + std::to_string(keyless) +
-                (keyless == 1 ? " question stands" : " questions stand") +
-                " before the first key line and has no key; it was left out, as Save leaves it out.";
+        text += "\r\n\r\n" + platform::fill(keyless == 1
+                                                ? platform::tr("%1 question stands before the first key line "
+                                                               "and has no key; it was left out, as Save "
+                                                               "leaves it out.")
+                                                : platform::tr("%1 questions stand before the first key line "
+                                                               "and has no key; it was left out, as Save "
+                                                               "leaves it out."),
+                                            {std::to_string(keyless)});
     }
     platform_.messageBox(
-        {text, kExportTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information});
+        {text, platform::tr(kExportTitle), platform::MessageButtons::Ok, platform::MessageIcon::Information});
 }
 
 }  // namespace quizscribe

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/text_file.h"
+#include "platform/translation.h"
 #include "writer/form2.h"
 #include "writer/report_window.h"
 
@@ -46,7 +47,7 @@ const Row kDesign[] = {
     {.name = "Label4",
      .kind = Kind::Label,
      .rect = {885, 465, 1290, 435},
-     .caption = "Key:",
+     .caption = platform::trNoop("Key:"),
      .fontName = "Arial Black",
      .fontSize = 12,
      .alignment = Alignment::Right},
@@ -60,7 +61,7 @@ const Row kDesign[] = {
     {.name = "Label2",
      .kind = Kind::Label,
      .rect = {585, 1110, 1545, 570},
-     .caption = "Question:",
+     .caption = platform::trNoop("Question:"),
      .fontName = "Arial Black",
      .fontSize = 12,
      .alignment = Alignment::Right},
@@ -74,7 +75,7 @@ const Row kDesign[] = {
     {.name = "Label3",
      .kind = Kind::Label,
      .rect = {780, 2730, 1365, 555},
-     .caption = "Answer:",
+     .caption = platform::trNoop("Answer:"),
      .fontName = "Arial Black",
      .fontSize = 12,
      .alignment = Alignment::Right},
@@ -88,7 +89,7 @@ const Row kDesign[] = {
     {.name = "btnStore",
      .kind = Kind::Button,
      .rect = {2250, 4455, 2310, 495},
-     .caption = "ENTER",
+     .caption = platform::trNoop("ENTER"),
      .fontName = "Arial Black",
      .fontSize = 9.75f,
      .tabIndex = 2,
@@ -97,27 +98,28 @@ const Row kDesign[] = {
     {.name = "btnFiles",
      .kind = Kind::Button,
      .rect = {4845, 4470, 2310, 495},
-     .caption = "Save",
+     .caption = platform::trNoop("Save"),
      .fontName = "Arial Black",
      .fontSize = 9.75f,
      .tabIndex = 5},
     {.name = "btnQuit",
      .kind = Kind::Button,
      .rect = {7440, 4455, 2310, 495},
-     .caption = "Quit",
+     .caption = platform::trNoop("Quit"),
      .fontName = "Arial Black",
      .fontSize = 9.75f,
      .tabIndex = 4},
     {.name = "btnHelp",
      .kind = Kind::Button,
      .rect = {8550, 210, 1170, 600},
-     .caption = "Help and Instructions",
+     .caption = platform::trNoop("Help and Instructions"),
      .tabIndex = 6},
     {.name = "Label1",
      .kind = Kind::Label,
      .rect = {2235, 5130, 7515, 420},
-     .caption = "DINGING? If you try to enter another question before clicking ENTER you will hear a Ding to "
-                "remind you to save your data.",
+     .caption =
+         platform::trNoop("DINGING? If you try to enter another question before clicking ENTER you will "
+                          "hear a Ding to remind you to save your data."),
      .foreColor = kRed,
      .visible = false},
 };
@@ -145,7 +147,7 @@ void applyCommon(Control& control, const Row& row) {
 platform::Label& addLabel(platform::Window& w, const std::string& name) {
     const Row& row = designOf(name, Kind::Label);
     auto label = std::make_unique<platform::Label>(name, row.rect);
-    label->setCaption(row.caption);
+    label->setCaption(platform::tr(row.caption));
     label->setAlignment(row.alignment);
     applyCommon(*label, row);
     return w.add(std::move(label));
@@ -161,7 +163,7 @@ platform::TextBox& addTextBox(platform::Window& w, const std::string& name) {
 platform::Button& addButton(platform::Window& w, const std::string& name) {
     const Row& row = designOf(name, Kind::Button);
     auto button = std::make_unique<platform::Button>(name, row.rect);
-    button->setCaption(row.caption);
+    button->setCaption(platform::tr(row.caption));
     button->setGraphical(row.graphical);
     applyCommon(*button, row);
     return w.add(std::move(button));
@@ -177,11 +179,11 @@ platform::MultimediaControl& addWavePlayer(platform::Window& w, platform::Platfo
 }
 
 platform::MenuItem& addTopMenu(platform::Window& w, const char* name, const char* caption) {
-    return w.addMenu(std::make_unique<platform::MenuItem>(name, caption));
+    return w.addMenu(std::make_unique<platform::MenuItem>(name, platform::tr(caption)));
 }
 
 platform::MenuItem& addItem(platform::MenuItem& menu, const char* name, const char* caption) {
-    return menu.add(std::make_unique<platform::MenuItem>(name, caption));
+    return menu.add(std::make_unique<platform::MenuItem>(name, platform::tr(caption)));
 }
 
 // Grows a list by one slot, contents kept, and fills the new slot.
@@ -206,15 +208,15 @@ Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder
       btnHelp(addButton(*this, "btnHelp")),
       Label1(addLabel(*this, "Label1")),
       MMControl1(addWavePlayer(*this, platform, "MMControl1")),
-      mnuFile(addTopMenu(*this, "mnuFile", "&File")),
-      mnuCheck(addItem(mnuFile, "mnuCheck", "&Check a question file...")),
-      mnuImport(addItem(mnuFile, "mnuImport", "&Import from a spreadsheet (CSV)...")),
-      mnuExport(addItem(mnuFile, "mnuExport", "&Export to a spreadsheet (CSV)...")),
+      mnuFile(addTopMenu(*this, "mnuFile", platform::trNoop("&File"))),
+      mnuCheck(addItem(mnuFile, "mnuCheck", platform::trNoop("&Check a question file..."))),
+      mnuImport(addItem(mnuFile, "mnuImport", platform::trNoop("&Import from a spreadsheet (CSV)..."))),
+      mnuExport(addItem(mnuFile, "mnuExport", platform::trNoop("&Export to a spreadsheet (CSV)..."))),
       platform_(platform),
       keyOrder_(std::move(keyOrder)),
       form2_(std::make_unique<Form2>(platform, folder, *this)),
       report_(std::make_unique<ReportWindow>(platform)) {
-    setCaption("Wadeway Q&A File Generator");
+    setCaption(platform::tr("Wadeway Q&A File Generator"));
     setDesignRect({0, 0, 10860, 5865});
     CommonDialog1.defaultExt = "txt";
     // Save's dialogs open where the question files are kept.
@@ -245,8 +247,9 @@ void Form1::Form_Load() {
 void Form1::btnStore_Click() {
     Label1.setVisible(false);
     if (Text2.text().empty()) {
-        platform_.messageBox({"You must provide an answer to each question", "Data entry",
-                              platform::MessageButtons::Ok, platform::MessageIcon::Stop});
+        platform_.messageBox({platform::tr("You must provide an answer to each question"),
+                              platform::tr("Data entry"), platform::MessageButtons::Ok,
+                              platform::MessageIcon::Stop});
         return;
     }
     Entry entry{platform::encodeForFile(Text4.text()), platform::encodeForFile(Text1.text()),
@@ -256,14 +259,15 @@ void Form1::btnStore_Click() {
     // for the game and for every later Insert.
     if (const std::string problem = entryProblem(entry); !problem.empty()) {
         platform_.messageBox(
-            {problem, "Data entry", platform::MessageButtons::Ok, platform::MessageIcon::Stop});
+            {problem, platform::tr("Data entry"), platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         return;
     }
     if (EntryCount >= kMaxEntries) {
-        platform_.messageBox({"The list is full: it holds " + std::to_string(kMaxEntries) +
-                                  " entries, the most it can take.\r\nSave your data to start a new list.",
-                              "Data entry", platform::MessageButtons::Ok,
-                              platform::MessageIcon::Exclamation});
+        platform_.messageBox(
+            {platform::fill(platform::tr("The list is full: it holds %1 entries, the most it can "
+                                         "take.\r\nSave your data to start a new list."),
+                            {std::to_string(kMaxEntries)}),
+             platform::tr("Data entry"), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
         return;
     }
     storeEntry(std::move(entry));
@@ -299,8 +303,9 @@ void Form1::Text1_Change() {
 void Form1::btnQuit_Click() {
     if (!WorkSaved) {
         const auto reply = platform_.messageBox(
-            {"You have not saved your work, click CANCEL to return and save it or OK to quit",
-             "WARNING - Save", platform::MessageButtons::OkCancel, platform::MessageIcon::None});
+            {platform::tr("You have not saved your work, click CANCEL to return and save it or OK to quit"),
+             platform::tr("WARNING - Save"), platform::MessageButtons::OkCancel,
+             platform::MessageIcon::None});
         if (reply != platform::MessageResult::Ok) {
             return;
         }

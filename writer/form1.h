@@ -92,11 +92,11 @@ class Form1 final : public platform::Window {
     void Insert(SaveWork& work);
     void Write(SaveWork& work);
     // Shows the Open dialog with `title`; false when the user cancels.
-    bool chooseFile(const char* title);
+    bool chooseFile(const std::string& title);
     // An Open dialog of the menu's commands for an existing file: `request`
     // keeps the file chosen last; empty when the user cancels.
-    std::string chooseFor(platform::OpenDialogRequest& request, const char* title, const char* filter,
-                          const char* defaultExt);
+    std::string chooseFor(platform::OpenDialogRequest& request, const std::string& title,
+                          const std::string& filter, const char* defaultExt);
     void returnedToProgram();
     void saveFailed(const std::string& what, const std::string& error);
 

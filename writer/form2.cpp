@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include "platform/translation.h"
 
 namespace quizscribe {
 
@@ -16,12 +17,12 @@ struct Row {
 };
 
 const Row kDesign[] = {
-    {.name = "btnClose", .rect = {270, 165, 1080, 375}, .caption = "Close Help"},
+    {.name = "btnClose", .rect = {270, 165, 1080, 375}, .caption = platform::trNoop("Close Help")},
 };
 
 platform::Button& addButton(platform::Window& w, const Row& row) {
     auto button = std::make_unique<platform::Button>(row.name, row.rect);
-    button->setCaption(row.caption);
+    button->setCaption(platform::tr(row.caption));
     return w.add(std::move(button));
 }
 
@@ -34,7 +35,7 @@ Form2::Form2(platform::Platform& platform, const platform::ProgramFolder& folder
       platform_(platform),
       folder_(folder),
       entryWindow_(entryWindow) {
-    setCaption("Help");
+    setCaption(platform::tr("Help"));
     // Placed at a fixed spot, without minimize and maximize boxes.
     setDesignRect({12825, 9705, 1635, 885});
     setSizable(false);
@@ -49,12 +50,15 @@ void Form2::Form_Load() {
     if (started.started) {
         return;
     }
-    std::string text = "The text editor could not be started to show the instructions";
-    if (!started.error.empty()) {
-        text += ":\r\n" + started.error;
-    }
-    text += "\r\n\r\nThe instructions are in the file\r\n" + folder_.resolve(kInstructionsFile).string();
-    platform_.messageBox({text, "Help", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+    std::string text = started.error.empty()
+                           ? platform::tr("The text editor could not be started to show the instructions")
+                           : platform::fill(platform::tr("The text editor could not be started to show the "
+                                                         "instructions:\r\n%1"),
+                                            {started.error});
+    text += "\r\n\r\n" + platform::fill(platform::tr("The instructions are in the file\r\n%1"),
+                                        {folder_.resolve(kInstructionsFile).string()});
+    platform_.messageBox(
+        {text, platform::tr("Help"), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
 }
 
 void Form2::Form_Unload(bool& /*cancel*/) {

@@ -17,6 +17,8 @@
 #include "platform/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_translations.h"
+#include "platform/translation.h"
 #include "quizfile/file_check.h"
 #include "writer/form1.h"
 
@@ -24,7 +26,7 @@ namespace {
 
 int checkFiles(int count, char* files[]) {
     if (count == 0) {
-        std::fputs("Usage: quizscribe --check FILE...\n", stderr);
+        std::fprintf(stderr, "%s quizscribe --check FILE...\n", platform::tr("Usage:").c_str());
         return 2;
     }
     bool problems = false;
@@ -45,6 +47,7 @@ int checkFiles(int count, char* files[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
         return checkFiles(argc - 2, argv + 2);
     }
@@ -52,16 +55,17 @@ int main(int argc, char* argv[]) {
         .command = "quizscribe",
         .version = WADEWAY_VERSION,
         .synopsis = "\n--check FILE...",
-        .summary =
+        .summary = platform::tr(
             "Quizscribe writes the question files the Wadeway quiz game plays from.\n"
             "With --check it reads question and settings files as the game will and prints\n"
-            "a report of each, without a window; the exit status is 1 when any file has a problem.",
+            "a report of each, without a window; the exit status is 1 when any file has a problem."),
     };
     platform::qt::ProgramOptions options;
     if (const int status = platform::qt::settleStart(usage, argc, argv, options); status >= 0) {
         return status;
     }
     QApplication app(argc, argv);
+    platform::qt::installQtTranslations(app, language);
     app.setApplicationName("Quizscribe");
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/text_compare.h"
+#include "platform/translation.h"
 
 namespace quizscribe {
 
@@ -178,29 +179,37 @@ std::string entryProblem(const Entry& entry) {
         bool isLineOfGroup;  // a question or answer line, which must not read as structure
     };
     const Text texts[] = {
-        {"key", entry.key, false},
-        {"question", entry.question, true},
-        {"answer", entry.answer, true},
+        {platform::trNoop("The key"), entry.key, false},
+        {platform::trNoop("The question"), entry.question, true},
+        {platform::trNoop("The answer"), entry.answer, true},
     };
     for (const Text& text : texts) {
-        const std::string subject = std::string("The ") + text.name;
+        const std::string subject = platform::tr(text.name);
         if (text.bytes.find_first_of("\r\n") != std::string::npos) {
-            return subject + " must be one line: a line break would split the entry in the question file.";
+            return platform::fill(
+                platform::tr("%1 must be one line: a line break would split the entry in the question file."),
+                {subject});
         }
         if (!text.isLineOfGroup) {
             continue;
         }
         if (isEndLine(text.bytes)) {
-            return subject +
-                   " cannot be \"[EndOfFile]\": the game would read it as the end of the question file.";
+            return platform::fill(
+                platform::tr(
+                    "%1 cannot be \"[EndOfFile]\": the game would read it as the end of the question file."),
+                {subject});
         }
         if (isKeyLine(text.bytes)) {
-            return subject + " cannot begin with \"Key=\": the game would read it as the start of a new key.";
+            return platform::fill(
+                platform::tr(
+                    "%1 cannot begin with \"Key=\": the game would read it as the start of a new key."),
+                {subject});
         }
         if (isUsageLine(text.bytes)) {
-            return subject +
-                   " cannot begin with \"Use=\": the game would read it as a usage count and reset it to "
-                   "\"Use=1\".";
+            return platform::fill(
+                platform::tr("%1 cannot begin with \"Use=\": the game would read it as a usage count "
+                             "and reset it to \"Use=1\"."),
+                {subject});
         }
     }
     return {};

@@ -2,6 +2,7 @@
 #include "writer/report_window.h"
 
 #include <memory>
+#include "platform/translation.h"
 
 namespace quizscribe {
 
@@ -18,7 +19,7 @@ platform::TextBox& addReportBox(platform::Window& w) {
 
 platform::Button& addCloseButton(platform::Window& w) {
     auto button = std::make_unique<platform::Button>("btnClose", platform::TwipsRect{9270, 6240, 1470, 420});
-    button->setCaption("Close");
+    button->setCaption(platform::tr("Close"));
     button->setTabIndex(1);
     return w.add(std::move(button));
 }

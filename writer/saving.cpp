@@ -6,29 +6,31 @@
 
 #include "platform/text_file.h"
 #include "platform/text_kind.h"
+#include "platform/translation.h"
 #include "writer/form1.h"
 
 namespace quizscribe {
 
 namespace {
 
-const char* const kSavingTitle = "Saving Data";
-const char* const kReadingTitle = "Open an existing file. Get original data to add to";
-const char* const kWritingTitle = "Open the OUTPUT file to store the new and original data";
-const char* const kFilter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*";
+const char* const kSavingTitle = platform::trNoop("Saving Data");
+const char* const kReadingTitle = platform::trNoop("Open an existing file. Get original data to add to");
+const char* const kWritingTitle = platform::trNoop("Open the OUTPUT file to store the new and original data");
+const char* const kFilter = platform::trNoop("Q and A files (*.txt)|*.txt|All files (*.*)|*.*");
 
-const char* const kSaveQuestion =
+const char* const kSaveQuestion = platform::trNoop(
     "Please answer YES if you want to INSERT the NEW data into an EXISTING file"
     "\r\n"
     " and answer NO if you want to start a brand NEW file. Click CANCEL if you "
     "\r\n"
-    " don't want to save the data now (you will be returned to the program";
+    " don't want to save the data now (you will be returned to the program");
 
 }  // namespace
 
 void Form1::btnFiles_Click() {
-    const auto reply = platform_.messageBox(
-        {kSaveQuestion, kSavingTitle, platform::MessageButtons::YesNoCancel, platform::MessageIcon::None});
+    const auto reply =
+        platform_.messageBox({platform::tr(kSaveQuestion), platform::tr(kSavingTitle),
+                              platform::MessageButtons::YesNoCancel, platform::MessageIcon::None});
     if (reply != platform::MessageResult::Yes && reply != platform::MessageResult::No) {
         returnedToProgram();
         return;
@@ -43,12 +45,12 @@ void Form1::btnFiles_Click() {
             Write(work);
         }
     } catch (const std::bad_alloc&) {
-        saveFailed("Could not save the file", "There is not enough memory.");
+        saveFailed(platform::tr("Could not save the file"), platform::tr("There is not enough memory."));
     }
 }
 
 void Form1::Insert(SaveWork& work) {
-    if (!chooseFile(kReadingTitle)) {
+    if (!chooseFile(platform::tr(kReadingTitle))) {
         returnedToProgram();
         return;
     }
@@ -58,16 +60,17 @@ void Form1::Insert(SaveWork& work) {
     const platform::TextReadResult read =
         platform::readSingleByteTextLines(std::filesystem::path(path), kMaxInsertLines);
     if (!read.ok) {
-        saveFailed("Could not read the file\r\n" + path, read.error);
+        saveFailed(platform::tr("Could not read the file") + "\r\n" + path, read.error);
         return;
     }
     std::vector<Entry> entries = entriesOfFile(read.lines, work.keys.back());
     if (work.keys.size() - 1 + entries.size() > static_cast<std::size_t>(kMaxEntries)) {
-        platform_.messageBox({"The list is full: the entries of the file\r\n" + path +
-                                  "\r\nand the ones you typed are more than " + std::to_string(kMaxEntries) +
-                                  ", the most the list can take.\r\nYour data HAS NOT BEEN SAVED",
-                              kSavingTitle, platform::MessageButtons::Ok,
-                              platform::MessageIcon::Exclamation});
+        platform_.messageBox(
+            {platform::fill(platform::tr("The list is full: the entries of the file\r\n%1\r\nand "
+                                         "the ones you typed are more than %2, the most the list "
+                                         "can take.\r\nYour data HAS NOT BEEN SAVED"),
+                            {path, std::to_string(kMaxEntries)}),
+             platform::tr(kSavingTitle), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
         return;
     }
     for (Entry& entry : entries) {
@@ -80,7 +83,7 @@ void Form1::Insert(SaveWork& work) {
 
 void Form1::Write(SaveWork& work) {
     sortEntries(work.keys, work.questions, work.answers, keyOrder_);
-    if (!chooseFile(kWritingTitle)) {
+    if (!chooseFile(platform::tr(kWritingTitle))) {
         returnedToProgram();
         return;
     }
@@ -89,7 +92,7 @@ void Form1::Write(SaveWork& work) {
     const platform::TextWriteResult written = platform::replaceTextFile(
         std::filesystem::path(path), questionFileLines(work.keys, work.questions, work.answers));
     if (!written.ok) {
-        saveFailed("Could not write the file\r\n" + path, written.error);
+        saveFailed(platform::tr("Could not write the file") + "\r\n" + path, written.error);
         return;
     }
     EntryKeys.assign(1, std::string());
@@ -99,9 +102,9 @@ void Form1::Write(SaveWork& work) {
     WorkSaved = true;
 }
 
-bool Form1::chooseFile(const char* title) {
+bool Form1::chooseFile(const std::string& title) {
     CommonDialog1.title = title;
-    CommonDialog1.filter = kFilter;
+    CommonDialog1.filter = platform::tr(kFilter);
     // Ask before a file that does not exist is named (in a folder that must
     // exist), and leave out the read-only box.
     CommonDialog1.createPrompt = true;
@@ -117,13 +120,15 @@ bool Form1::chooseFile(const char* title) {
 }
 
 void Form1::returnedToProgram() {
-    platform_.messageBox({"You have been returned to the program, your data HAS NOT BEEN SAVED", kSavingTitle,
-                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+    platform_.messageBox({platform::tr("You have been returned to the program, your data HAS NOT BEEN SAVED"),
+                          platform::tr(kSavingTitle), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Exclamation});
 }
 
 void Form1::saveFailed(const std::string& what, const std::string& error) {
-    platform_.messageBox({what + "\r\n" + error + "\r\n\r\nYour data HAS NOT BEEN SAVED", kSavingTitle,
-                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+    platform_.messageBox({what + "\r\n" + error + "\r\n\r\n" + platform::tr("Your data HAS NOT BEEN SAVED"),
+                          platform::tr(kSavingTitle), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Exclamation});
 }
 
 }  // namespace quizscribe

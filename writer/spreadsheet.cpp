@@ -6,6 +6,7 @@
 
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 #include "writer/csv_file.h"
 
 namespace quizscribe {
@@ -60,19 +61,20 @@ std::optional<std::array<std::size_t, 3>> headerColumns(const std::vector<std::s
 std::optional<std::string> whyNotAnEntry(const CsvRecord& record, const std::array<std::size_t, 3>& at,
                                          const std::array<std::string, 3>& text) {
     if (record.openQuote) {
-        return std::string("a quote is opened and never closed, so the rest of the file is one field");
+        return platform::tr("a quote is opened and never closed, so the rest of the file is one field");
     }
     for (std::size_t f = 0; f < record.fields.size(); ++f) {
         if (f != at[0] && f != at[1] && f != at[2] && !blank(record.fields[f])) {
-            return "it has a value beyond the three columns Key, Question and Answer (column " +
-                   std::to_string(f + 1) + ")";
+            return platform::fill(
+                platform::tr("it has a value beyond the three columns Key, Question and Answer (column %1)"),
+                {std::to_string(f + 1)});
         }
     }
     if (text[0].empty()) {
-        return std::string("it has no key");
+        return platform::tr("it has no key");
     }
     if (text[2].empty()) {
-        return std::string("it has no answer");
+        return platform::tr("it has no answer");
     }
     // The same rule as for a typed entry, on the bytes the file would get.
     std::string problem = entryProblem({platform::encodeForFile(text[0]), platform::encodeForFile(text[1]),
@@ -92,9 +94,9 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
     SpreadsheetImport result;
     const CsvTable table = readCsv(csvBytes);
     if (table.encoding == CsvEncoding::Utf16) {
-        result.error =
+        result.error = platform::tr(
             "The file is saved as Unicode text (UTF-16). Save it from the spreadsheet as "
-            "\"CSV UTF-8\" or \"CSV\" and import that file.";
+            "\"CSV UTF-8\" or \"CSV\" and import that file.");
         return result;
     }
     result.ok = true;
@@ -146,25 +148,34 @@ std::vector<std::string> exportSpreadsheet(const std::vector<Entry>& entries) {
 
 std::vector<std::string> importReport(const std::string& path, const SpreadsheetImport& result) {
     std::vector<std::string> lines;
-    lines.push_back("Imported from: " + path);
+    lines.push_back(platform::fill(platform::tr("Imported from: %1"), {path}));
     if (!result.ok) {
         lines.push_back(result.error);
-        lines.emplace_back("Nothing was imported.");
+        lines.push_back(platform::tr("Nothing was imported."));
         return lines;
     }
     const std::size_t taken = result.entries.size();
-    lines.push_back(std::to_string(taken) + (taken == 1 ? " entry was" : " entries were") +
-                    " added to the list. Save writes them into a question file as usual.");
+    lines.push_back(platform::fill(
+        taken == 1
+            ? platform::tr("%1 entry was added to the list. Save writes them into a question file as usual.")
+            : platform::tr(
+                  "%1 entries were added to the list. Save writes them into a question file as usual."),
+        {std::to_string(taken)}));
     if (result.skipped.empty()) {
-        lines.emplace_back("Every row of the file was taken.");
+        lines.push_back(platform::tr("Every row of the file was taken."));
         return lines;
     }
     lines.emplace_back("");
-    lines.push_back(std::to_string(result.skipped.size()) +
-                    (result.skipped.size() == 1 ? " row was" : " rows were") +
-                    " left out. Correct them in the spreadsheet and import those rows again:");
+    lines.push_back(platform::fill(
+        result.skipped.size() == 1
+            ? platform::tr(
+                  "%1 row was left out. Correct them in the spreadsheet and import those rows again:")
+            : platform::tr(
+                  "%1 rows were left out. Correct them in the spreadsheet and import those rows again:"),
+        {std::to_string(result.skipped.size())}));
     for (const SkippedRow& row : result.skipped) {
-        lines.push_back("  Row " + std::to_string(row.row) + ": " + row.reason + ".");
+        lines.push_back("  " +
+                        platform::fill(platform::tr("Row %1: %2."), {std::to_string(row.row), row.reason}));
     }
     return lines;
 }

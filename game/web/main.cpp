@@ -14,6 +14,7 @@
 #include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
 #include "platform/program_folder.h"
+#include "platform/translation.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -63,8 +64,9 @@ class ProgressKeeper {
         if (now == kept_) {
             return;
         }
-        if (wadeway::saveQuestionLines(path, form_.LoadedQuestionFile, form_.QuestionLines, form_.QuestionLineCount).outcome ==
-            wadeway::SaveOutcome::Saved) {
+        if (wadeway::saveQuestionLines(path, form_.LoadedQuestionFile, form_.QuestionLines,
+                                       form_.QuestionLineCount)
+                .outcome == wadeway::SaveOutcome::Saved) {
             kept_ = now;
             web_.keepInStorage();
         }
@@ -80,6 +82,8 @@ class ProgressKeeper {
 }  // namespace
 
 int main() {
+    // The page puts the catalogue of the browser's language there and names it in LANGUAGE.
+    platform::chooseLanguage({}, "/locale");
     platform::ProgramFolder folder(kProgramFolder);
     // A teacher's own settings and the counters of the sample files stay: only
     // what the storage lacks is filled in.
@@ -94,7 +98,8 @@ int main() {
     std::string error;
     if (!form.CreateStones(wadeway::roundButtonStones(runtime), error)) {
         webPlatform.messageBox(
-            {"The game board cannot be built, because its stones cannot be created.\r\n\r\n" + error,
+            {platform::tr("The game board cannot be built, because its stones cannot be created.") +
+                 "\r\n\r\n" + error,
              "Wadeway", platform::MessageButtons::Ok, platform::MessageIcon::Stop});
         webPlatform.endProgram();
     }

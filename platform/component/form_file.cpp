@@ -10,6 +10,7 @@
 
 #include "platform/number_text.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace platform::com {
 
@@ -205,7 +206,7 @@ std::optional<Variant> parseValue(const std::string& type, Words& words) {
 }
 
 Status badLine(std::size_t number, std::string_view why) {
-    return Status::error(StatusCode::Failed, "line " + std::to_string(number) + ": " + std::string(why));
+    return Status::error(StatusCode::Failed, fill(tr("line %1: %2"), {std::to_string(number), why}));
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ std::vector<std::string> formatForm(const std::vector<FormControl>& controls) {
 
 Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines) {
     if (lines.empty() || lines.front() != kHeading) {
-        return Status::error(StatusCode::Failed, "this is not a form file");
+        return Status::error(StatusCode::Failed, tr("this is not a form file"));
     }
     std::vector<FormControl> controls;
     bool inside = false;
@@ -239,11 +240,11 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
         }
         const auto first = words.word();
         if (!first) {
-            return badLine(lineNumber, "a name is missing");
+            return badLine(lineNumber, tr("a name is missing"));
         }
         if (!inside) {
             if (*first != "Begin") {
-                return badLine(lineNumber, "\"Begin\" expected");
+                return badLine(lineNumber, tr("\"Begin\" expected"));
             }
             const auto id = words.word();
             const auto classId = id ? Guid::parse(*id) : std::nullopt;
@@ -252,7 +253,7 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
             const auto left = words.single();
             const auto top = words.single();
             if (!classId || !name || !index || !left || !top || !words.atEnd()) {
-                return badLine(lineNumber, "expected: Begin {class id} name index left top");
+                return badLine(lineNumber, tr("expected: Begin {class id} name index left top"));
             }
             controls.push_back(FormControl{*classId, std::move(*name), *index, *left, *top, {}});
             inside = true;
@@ -260,7 +261,7 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
         }
         if (*first == "End") {
             if (!words.atEnd()) {
-                return badLine(lineNumber, "nothing may follow \"End\"");
+                return badLine(lineNumber, tr("nothing may follow \"End\""));
             }
             inside = false;
             continue;
@@ -268,12 +269,12 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
         const auto type = words.word();
         const auto value = type ? parseValue(*type, words) : std::nullopt;
         if (!value || !words.atEnd()) {
-            return badLine(lineNumber, "the value of " + *first + " cannot be read");
+            return badLine(lineNumber, fill(tr("the value of %1 cannot be read"), {*first}));
         }
         controls.back().bag.set(*first, *value);
     }
     if (inside) {
-        return Status::error(StatusCode::Failed, "the last control has no \"End\"");
+        return Status::error(StatusCode::Failed, tr("the last control has no \"End\""));
     }
     return controls;
 }

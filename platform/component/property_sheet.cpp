@@ -6,6 +6,7 @@
 
 #include "platform/component/control_site.h"
 #include "platform/component/standard_pages.h"
+#include "platform/translation.h"
 
 namespace platform::com {
 
@@ -243,7 +244,8 @@ bool PropertySheet::applyPage(SheetPage& page) {
     if (!s.ok()) {
         // The page stays changed: what it holds has not all reached the control.
         if (onError) {
-            onError("The " + page.title() + " page could not be applied.\r\n\r\n" + s.message);
+            onError(fill(tr("The %1 page could not be applied."), {tr(page.title())}) + "\r\n\r\n" +
+                    s.message);
         }
         return false;
     }
@@ -282,10 +284,11 @@ bool PropertySheet::ok() {
 std::string PropertySheet::caption() const {
     if (selection_.size() == 1) {
         const ControlSite& site = *selection_.front();
-        return site.index() >= 0 ? site.name() + "(" + std::to_string(site.index()) + ") Properties"
-                                 : site.name() + " Properties";
+        return fill(
+            tr("%1 Properties"),
+            {site.index() >= 0 ? site.name() + "(" + std::to_string(site.index()) + ")" : site.name()});
     }
-    return std::to_string(selection_.size()) + " controls Properties";
+    return fill(tr("%1 controls Properties"), {std::to_string(selection_.size())});
 }
 
 void PropertySheet::stateChanged() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "platform/translation.h"
 
 namespace platform::com {
 
@@ -139,13 +140,13 @@ class TypedPropertyPage : public HostPropertyPage {
 class StandardColorPage final : public TypedPropertyPage<Color> {
   public:
     PageDesign design() override {
-        return {"Color",
+        return {trNoop("Color"),
                 6255,
                 5565,
                 {
-                    {"lblProperties", PageFieldKind::Label, "Properties:", {90, 120, 2700, 240}},
+                    {"lblProperties", PageFieldKind::Label, trNoop("Properties:"), {90, 120, 2700, 240}},
                     {"lstProperties", PageFieldKind::ListBox, "", {90, 370, 2700, 2400}},
-                    {"lblColor", PageFieldKind::Label, "Color:", {3000, 120, 2700, 240}},
+                    {"lblColor", PageFieldKind::Label, trNoop("Color:"), {3000, 120, 2700, 240}},
                     {"clrColor", PageFieldKind::ColorBox, "", {3000, 370, 2700, 1200}},
                 }};
     }
@@ -176,21 +177,22 @@ struct PendingFont {
 class StandardFontPage final : public TypedPropertyPage<PendingFont> {
   public:
     PageDesign design() override {
-        return {"Font",
-                6255,
-                5565,
-                {
-                    {"lblProperties", PageFieldKind::Label, "Properties:", {90, 120, 2700, 240}},
-                    {"lstProperties", PageFieldKind::ListBox, "", {90, 370, 2700, 1200}},
-                    {"lblName", PageFieldKind::Label, "Font:", {3000, 120, 2700, 240}},
-                    {"txtName", PageFieldKind::TextBox, "", {3000, 370, 2700, 330}},
-                    {"lblSize", PageFieldKind::Label, "Size:", {3000, 770, 2700, 240}},
-                    {"txtSize", PageFieldKind::TextBox, "", {3000, 1020, 2700, 330}},
-                    {"chkBold", PageFieldKind::CheckBox, "Bold", {3000, 1420, 2700, 285}},
-                    {"chkItalic", PageFieldKind::CheckBox, "Italic", {3000, 1770, 2700, 285}},
-                    {"chkUnderline", PageFieldKind::CheckBox, "Underline", {3000, 2120, 2700, 285}},
-                    {"chkStrikethrough", PageFieldKind::CheckBox, "Strikeout", {3000, 2470, 2700, 285}},
-                }};
+        return {
+            trNoop("Font"),
+            6255,
+            5565,
+            {
+                {"lblProperties", PageFieldKind::Label, trNoop("Properties:"), {90, 120, 2700, 240}},
+                {"lstProperties", PageFieldKind::ListBox, "", {90, 370, 2700, 1200}},
+                {"lblName", PageFieldKind::Label, trNoop("Font:"), {3000, 120, 2700, 240}},
+                {"txtName", PageFieldKind::TextBox, "", {3000, 370, 2700, 330}},
+                {"lblSize", PageFieldKind::Label, trNoop("Size:"), {3000, 770, 2700, 240}},
+                {"txtSize", PageFieldKind::TextBox, "", {3000, 1020, 2700, 330}},
+                {"chkBold", PageFieldKind::CheckBox, trNoop("Bold"), {3000, 1420, 2700, 285}},
+                {"chkItalic", PageFieldKind::CheckBox, trNoop("Italic"), {3000, 1770, 2700, 285}},
+                {"chkUnderline", PageFieldKind::CheckBox, trNoop("Underline"), {3000, 2120, 2700, 285}},
+                {"chkStrikethrough", PageFieldKind::CheckBox, trNoop("Strikeout"), {3000, 2470, 2700, 285}},
+            }};
     }
 
   protected:

@@ -16,6 +16,7 @@
 #include "platform/component/control_site.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -234,7 +235,7 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
         } catch (const std::exception& e) {
             QMessageBox::critical(window(), QString(), QString::fromStdString(e.what()));
         } catch (...) {
-            QMessageBox::critical(window(), QString(), QStringLiteral("Unexpected error."));
+            QMessageBox::critical(window(), QString(), toQString(platform::tr("Unexpected error.")));
         }
     }
 

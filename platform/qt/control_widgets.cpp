@@ -20,6 +20,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/qt/event_guard.h"
+#include "platform/qt/fitted_font.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
 
@@ -99,7 +100,6 @@ class LabelWidget final : public QLabel, public ControlMirror {
     void syncContent() override {
         const auto& label = static_cast<const Label&>(*control());
         setText(toDisplayText(label.caption()));
-        setFont(toQFont(label.font()));
         setColors(*this, QPalette::WindowText, label.foreColor(), QPalette::Window, label.backColor());
         setAutoFillBackground(!label.transparent());
         Qt::Alignment horizontal = Qt::AlignLeft;
@@ -112,6 +112,26 @@ class LabelWidget final : public QLabel, public ControlMirror {
         setAlignment(horizontal | Qt::AlignTop);
         setWordWrap(label.wordWrap());
         setFrameStyle(label.border() ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        fitCaption();
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (control() != nullptr) {
+            fitCaption();
+        }
+    }
+
+    // A caption shrinks to fit its label. A label with a border is a panel
+    // the program fills with what it shows (a question, an answer), in the
+    // size the program chose: its text keeps that size.
+    void fitCaption() {
+        const auto& label = static_cast<const Label&>(*control());
+        const QFont own = toQFont(label.font());
+        setFont(label.border()
+                    ? own
+                    : fittedFont(own, text(), contentsRect().size(),
+                                 static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0)));
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -201,7 +221,7 @@ class ButtonWidget final : public QPushButton, public ControlMirror {
             textRect.translate(1, 1);
         }
         const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-        p.setFont(font());
+        p.setFont(fittedFont(font(), text(), textRect.size(), flags));
         if (isEnabled()) {
             p.setPen(fore_);
             p.drawText(textRect, flags, text());
@@ -232,9 +252,10 @@ class ButtonWidget final : public QPushButton, public ControlMirror {
             textRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                                style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
         }
-        p.setFont(font());
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        p.setFont(fittedFont(font(), text(), textRect.size(), flags));
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+        p.drawText(textRect, flags, text());
     }
 
     bool graphical_ = false;
@@ -376,7 +397,11 @@ class FrameWidget final : public QWidget, public ControlMirror {
     // An etched box whose top edge runs through the middle of the caption.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QFontMetrics metrics(font());
+        // The caption stands on the top edge between 6 pixels on either side.
+        const QFont captionFont =
+            fittedFont(font(), caption_, QSize(width() - 16, height()), Qt::AlignLeft | Qt::TextShowMnemonic);
+        p.setFont(captionFont);
+        const QFontMetrics metrics(captionFont);
         const int top = caption_.isEmpty() ? 0 : metrics.height() / 2;
         const QRect box(0, top, width() - 1, height() - 1 - top);
         p.setPen(QColor(160, 160, 160));
@@ -665,9 +690,27 @@ class CheckBoxWidget final : public QCheckBox, public ControlMirror {
     void syncContent() override {
         const auto& box = static_cast<const CheckBox&>(*control());
         setText(toQString(box.caption()));
-        setFont(toQFont(box.font()));
         setColors(*this, QPalette::WindowText, box.foreColor(), QPalette::Window, box.backColor());
+        fitCaption();
         showValue();
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QCheckBox::resizeEvent(event);
+        if (control() != nullptr) {
+            fitCaption();
+        }
+    }
+
+    // The caption shrinks to fit beside the box, on its one line.
+    void fitCaption() {
+        const auto& box = static_cast<const CheckBox&>(*control());
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int beside = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) +
+                           style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+        setFont(fittedFont(toQFont(box.font()), text(), QSize(width() - beside, height()),
+                           Qt::AlignLeft | Qt::TextShowMnemonic));
     }
 
   private:

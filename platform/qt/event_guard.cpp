@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include "platform/qt/qt_conversions.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -11,7 +13,7 @@ namespace {
 
 void report(const QString& what) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    QStringLiteral("An unexpected error occurred:\n%1").arg(what), QMessageBox::Ok,
+                    toQString(platform::tr("An unexpected error occurred:\n%1")).arg(what), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -28,7 +30,7 @@ void runUserEvent(const std::function<void()>& event) {
     } catch (const std::exception& e) {
         report(QString::fromUtf8(e.what()));
     } catch (...) {
-        report(QStringLiteral("unknown error"));
+        report(toQString(platform::tr("unknown error")));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/qt/qt_conversions.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -30,7 +31,8 @@ namespace {
 constexpr char kScheme[] = "help";
 
 QString defaultTitle() {
-    return QCoreApplication::applicationName() + QStringLiteral(" Help");
+    return toQString(
+        platform::fill(platform::tr("%1 Help"), {toStdString(QCoreApplication::applicationName())}));
 }
 
 // The entry a help address names, without fragment or query.
@@ -131,7 +133,7 @@ QVariant HelpPage::loadResource(int type, const QUrl& name) {
         return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
     }
     if (type == QTextDocument::HtmlResource && url.scheme() == QLatin1String(kScheme)) {
-        return QStringLiteral("<p>This page is not in the help file: %1</p>")
+        return toQString(platform::tr("<p>This page is not in the help file: %1</p>"))
             .arg(QString::fromStdString(entryOf(url)).toHtmlEscaped());
     }
     return QByteArray("", 0);
@@ -150,11 +152,11 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    back_ = tools->addAction(QStringLiteral("Back"));
+    back_ = tools->addAction(toQString(platform::tr("Back")));
     back_->setShortcut(QKeySequence::Back);
-    forward_ = tools->addAction(QStringLiteral("Forward"));
+    forward_ = tools->addAction(toQString(platform::tr("Forward")));
     forward_->setShortcut(QKeySequence::Forward);
-    home_ = tools->addAction(QStringLiteral("Contents"));
+    home_ = tools->addAction(toQString(platform::tr("Contents")));
     back_->setEnabled(false);
     forward_->setEnabled(false);
     layout->addWidget(tools);
@@ -217,7 +219,7 @@ void HelpWindow::load(const std::filesystem::path& file) {
         return;
     }
     if (help_.defaultTopic().empty()) {
-        showProblem(QStringLiteral("It holds no page to show."));
+        showProblem(toQString(platform::tr("It holds no page to show.")));
         return;
     }
     setWindowTitle(help_.title().empty() ? defaultTitle() : toQString(help_.title()));
@@ -247,12 +249,12 @@ void HelpWindow::showProblem(const QString& reason) {
     setWindowTitle(defaultTitle());
     home_->setEnabled(false);
     const QString path = QString::fromStdString(file_.string());
-    page_->setHtml(QStringLiteral("<h2>Help cannot be shown</h2>"
-                                  "<p>The help file could not be opened:</p>"
-                                  "<p><b>%1</b></p><p>%2</p>"
-                                  "<p>The program goes on as before. A help file that is missing is "
-                                  "put back from the installed files the next time the program "
-                                  "starts.</p>")
+    page_->setHtml(toQString(platform::tr("<h2>Help cannot be shown</h2>"
+                                          "<p>The help file could not be opened:</p>"
+                                          "<p><b>%1</b></p><p>%2</p>"
+                                          "<p>The program goes on as before. A help file that is missing is "
+                                          "put back from the installed files the next time the program "
+                                          "starts.</p>"))
                        .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/qt/qt_conversions.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -81,21 +82,22 @@ class OpenFileDialog final : public QFileDialog {
         const QFileInfo info(path);
         if (!info.exists()) {
             if (request_.fileMustExist) {
-                warn(QStringLiteral("%1\nThe file cannot be found.\nCheck the file name and try again.")
+                warn(toQString(
+                         platform::tr("%1\nThe file cannot be found.\nCheck the file name and try again."))
                          .arg(QDir::toNativeSeparators(path)));
                 return;
             }
             if ((request_.pathMustExist || request_.createPrompt) && !info.absoluteDir().exists()) {
-                warn(QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.")
+                warn(toQString(platform::tr("%1\nThe folder does not exist.\nCheck the path and try again."))
                          .arg(QDir::toNativeSeparators(path)));
                 return;
             }
             if (request_.createPrompt) {
-                const auto answer =
-                    QMessageBox::question(this, title(),
-                                          QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
-                                              .arg(QDir::toNativeSeparators(path)),
-                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                const auto answer = QMessageBox::question(
+                    this, title(),
+                    toQString(platform::tr("%1\nThis file does not exist.\nCreate the file?"))
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
                 if (answer != QMessageBox::Yes) {
                     return;
                 }
@@ -106,7 +108,9 @@ class OpenFileDialog final : public QFileDialog {
     }
 
   private:
-    QString title() const { return windowTitle().isEmpty() ? QStringLiteral("Open") : windowTitle(); }
+    QString title() const {
+        return windowTitle().isEmpty() ? toQString(platform::tr("Open")) : windowTitle();
+    }
 
     void warn(const QString& text) {
         QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Ok, this);
@@ -186,7 +190,7 @@ OpenDialogResult runOpenDialog(const OpenDialogRequest& request, const ProgramFo
     // Every check on the name (must exist, folder must exist, create prompt)
     // is the dialog's own, so a name typed without its extension still finds the file.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(request.title.empty() ? QStringLiteral("Open") : toQString(request.title));
+    dialog.setWindowTitle(request.title.empty() ? toQString(platform::tr("Open")) : toQString(request.title));
 
     const QStringList filters = toQtNameFilters(parseFilter(request.filter));
     if (!filters.isEmpty()) {

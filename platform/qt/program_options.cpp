@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -29,34 +30,35 @@ ProgramOptions readProgramOptions(const std::vector<std::string>& arguments, std
             options.ask = ProgramOptions::Ask::Version;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             if (options.ask != ProgramOptions::Ask::Refuse) {
-                options.refusal = "unknown option " + argument;
+                options.refusal = platform::fill(platform::tr("unknown option %1"), {argument});
             }
             options.ask = ProgramOptions::Ask::Refuse;
         } else if (options.operands.size() < maxOperands) {
             options.operands.push_back(argument);
         } else if (options.ask != ProgramOptions::Ask::Refuse) {
             options.ask = ProgramOptions::Ask::Refuse;
-            options.refusal = "unexpected argument " + argument;
+            options.refusal = platform::fill(platform::tr("unexpected argument %1"), {argument});
         }
     }
     return options;
 }
 
 std::string usageText(const ProgramUsage& usage) {
-    std::string text = "Usage:";
+    const std::string usageWord = platform::tr("Usage:");
+    std::string text = usageWord;
     std::string line;
     for (char c : usage.synopsis + "\n") {
         if (c != '\n') {
             line += c;
             continue;
         }
-        text +=
-            (text == "Usage:" ? " " : "       ") + usage.command + (line.empty() ? "" : " " + line) + "\n";
+        text += (text == usageWord ? " " : std::string(usageWord.size() + 1, ' ')) + usage.command +
+                (line.empty() ? "" : " " + line) + "\n";
         line.clear();
     }
     text += "\n" + usage.summary + "\n\n";
-    text += "  -h, --help     print this help and exit\n";
-    text += "      --version  print the version and exit\n";
+    text += "  -h, --help     " + platform::tr("print this help and exit") + "\n";
+    text += "      --version  " + platform::tr("print the version and exit") + "\n";
     return text;
 }
 
@@ -82,9 +84,10 @@ std::string missingDisplay(const std::string& command) {
     if (hasValue("QT_QPA_PLATFORM") || hasValue("DISPLAY") || hasValue("WAYLAND_DISPLAY")) {
         return {};
     }
-    return command +
-           ": no display: start it in an X11 or Wayland desktop session (DISPLAY or WAYLAND_DISPLAY is not "
-           "set)";
+    return command + ": " +
+           platform::tr(
+               "no display: start it in an X11 or Wayland desktop session (DISPLAY or WAYLAND_DISPLAY "
+               "is not set)");
 }
 
 int settleStart(const ProgramUsage& usage, int argc, char** argv, ProgramOptions& options) {

@@ -11,6 +11,7 @@
 
 #include "platform/qt/command_line.h"
 #include "platform/qt/qt_conversions.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -68,7 +69,7 @@ LaunchPlan planLaunch(const std::string& commandLine, const ProgramFolder& folde
     LaunchPlan plan;
     const std::vector<std::string> args = splitCommandLine(commandLine);
     if (args.empty() || args.front().empty()) {
-        plan.error = "The command line names no program.";
+        plan.error = platform::tr("The command line names no program.");
         return plan;
     }
     const std::string& name = args.front();
@@ -102,7 +103,7 @@ LaunchPlan planLaunch(const std::string& commandLine, const ProgramFolder& folde
         plan.file = folder.resolve(file);
         return plan;
     }
-    plan.error = "The program " + name + " cannot be found.";
+    plan.error = platform::fill(platform::tr("The program %1 cannot be found."), {name});
     return plan;
 }
 
@@ -112,13 +113,15 @@ StartResult launch(const LaunchPlan& plan) {
             if (QProcess::startDetached(toQString(plan.program), toQStringList(plan.arguments))) {
                 return {true, {}};
             }
-            return {false, "The program " + plan.program + " could not be started."};
+            return {false,
+                    platform::fill(platform::tr("The program %1 could not be started."), {plan.program})};
         case LaunchPlan::Kind::OpenFile:
             if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(plan.file.string()))) ||
                 startEditor(plan.file)) {
                 return {true, {}};
             }
-            return {false, "No application could be started to open " + plan.file.string() + "."};
+            return {false, platform::fill(platform::tr("No application could be started to open %1."),
+                                          {plan.file.string()})};
         case LaunchPlan::Kind::Fail:
             break;
     }

@@ -15,6 +15,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -43,7 +44,8 @@ PropertySheetDialog::PropertySheetDialog(std::unique_ptr<com::PropertySheet> she
     : QDialog(parent), sheet_(std::move(sheet)) {
     setWindowTitle(toQString(sheet_->caption()));
     showError = [this](const std::string& message) {
-        showMessageBox({message, "Properties", MessageButtons::Ok, MessageIcon::Exclamation}, this);
+        showMessageBox({message, platform::tr("Properties"), MessageButtons::Ok, MessageIcon::Exclamation},
+                       this);
     };
     sheet_->onError = [this](const std::string& message) {
         if (showError) {
@@ -55,7 +57,7 @@ PropertySheetDialog::PropertySheetDialog(std::unique_ptr<com::PropertySheet> she
     tabs_ = new QTabWidget(this);
     for (std::size_t i = 0; i < sheet_->pageCount(); ++i) {
         com::SheetPage& page = sheet_->page(i);
-        tabs_->addTab(makePage(page), toQString(page.title()));
+        tabs_->addTab(makePage(page), toQString(platform::tr(page.title())));
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) {
@@ -123,7 +125,7 @@ QWidget* PropertySheetDialog::makePage(com::SheetPage& page) {
         QWidget* w = nullptr;
         switch (field->kind()) {
             case PageFieldKind::Label: {
-                w = new QLabel(toQString(field->design().caption), widget);
+                w = new QLabel(toQString(platform::tr(field->design().caption)), widget);
                 break;
             }
             case PageFieldKind::TextBox: {
@@ -141,7 +143,7 @@ QWidget* PropertySheetDialog::makePage(com::SheetPage& page) {
                 break;
             }
             case PageFieldKind::CheckBox: {
-                auto* box = new QCheckBox(toQString(field->design().caption), widget);
+                auto* box = new QCheckBox(toQString(platform::tr(field->design().caption)), widget);
                 box->setChecked(field->value() == 1);
                 connect(box, &QCheckBox::clicked, box, [field](bool on) { field->editValue(on ? 1 : 0); });
                 field->onChange = [box, field] { box->setChecked(field->value() == 1); };
@@ -178,7 +180,7 @@ QWidget* PropertySheetDialog::makePage(com::SheetPage& page) {
                 paintSwatch(button, static_cast<Color>(field->value()));
                 connect(button, &QPushButton::clicked, button, [this, field] {
                     const QColor picked = QColorDialog::getColor(toQColor(static_cast<Color>(field->value())),
-                                                                 this, QStringLiteral("Color"));
+                                                                 this, toQString(platform::tr("Color")));
                     if (picked.isValid()) {
                         field->editValue(static_cast<std::int32_t>(fromQColor(picked)));
                     }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/regular_file.h"
+#include "platform/translation.h"
 
 namespace platform::qt {
 
@@ -78,13 +79,13 @@ std::string readAll(SNDFILE* f, const SF_INFO& info, std::uintmax_t fileBytes, s
         }
         const auto count = static_cast<std::size_t>(got) * channels;
         if (samples.size() + count > maxSamples) {
-            return "the decoded sound is too large to hold in memory";
+            return platform::tr("the decoded sound is too large to hold in memory");
         }
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
         frames += got;
     }
     if (sf_error(f) != SF_ERR_NO_ERROR) {
-        return std::string("decoding failed: ") + sf_strerror(f);
+        return platform::fill(platform::tr("decoding failed: %1"), {sf_strerror(f)});
     }
     return {};
 }
@@ -221,7 +222,8 @@ WaveDecodeResult decodeWaveFile(const std::filesystem::path& path) {
         if (!opened.ok()) {
             result.error =
                 path.string() + ": " +
-                (opened.notAFile() ? "it is " + opened.reason() + ", not a file" : opened.reason());
+                (opened.notAFile() ? platform::fill(platform::tr("it is %1, not a file"), {opened.reason()})
+                                   : opened.reason());
             return result;
         }
         const std::uintmax_t fileBytes = opened.size();
@@ -232,11 +234,15 @@ WaveDecodeResult decodeWaveFile(const std::filesystem::path& path) {
             return result;
         }
         if (info.channels <= 0 || info.channels > kMaxChannels) {
-            result.error = path.string() + ": unsupported channel count " + std::to_string(info.channels);
+            result.error =
+                path.string() + ": " +
+                platform::fill(platform::tr("unsupported channel count %1"), {std::to_string(info.channels)});
             return result;
         }
         if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
-            result.error = path.string() + ": unsupported sample rate " + std::to_string(info.samplerate);
+            result.error =
+                path.string() + ": " +
+                platform::fill(platform::tr("unsupported sample rate %1"), {std::to_string(info.samplerate)});
             return result;
         }
         auto wave = std::make_shared<DecodedWave>();

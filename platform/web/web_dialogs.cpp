@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/text_compare.h"
+#include "platform/translation.h"
 #include "platform/web/page_mirror.h"
 
 namespace platform::web {
@@ -17,11 +18,11 @@ struct ButtonRow {
     MessageResult result;
 };
 
-constexpr ButtonRow kOk{"OK", "ok", MessageResult::Ok};
-constexpr ButtonRow kCancel{"Cancel", "cancel", MessageResult::Cancel};
-constexpr ButtonRow kYes{"&Yes", "yes", MessageResult::Yes};
-constexpr ButtonRow kNo{"&No", "no", MessageResult::No};
-constexpr ButtonRow kRetry{"&Retry", "retry", MessageResult::Retry};
+constexpr ButtonRow kOk{trNoop("OK"), "ok", MessageResult::Ok};
+constexpr ButtonRow kCancel{trNoop("Cancel"), "cancel", MessageResult::Cancel};
+constexpr ButtonRow kYes{trNoop("&Yes"), "yes", MessageResult::Yes};
+constexpr ButtonRow kNo{trNoop("&No"), "no", MessageResult::No};
+constexpr ButtonRow kRetry{trNoop("&Retry"), "retry", MessageResult::Retry};
 
 // The buttons of a box in order; the first is the default, and `escape`
 // answers Escape.
@@ -115,7 +116,8 @@ std::string describeMessageBox(const MessageBoxRequest& request) {
         if (buttons.size() > 1) {
             buttons += ',';
         }
-        buttons += std::string("{\"label\":") + jsonText(row.label) + ",\"answer\":\"" + row.answer + "\"}";
+        buttons +=
+            std::string("{\"label\":") + jsonText(tr(row.label)) + ",\"answer\":\"" + row.answer + "\"}";
     }
     buttons += "]";
     return std::string("{\"type\":\"message\",\"title\":") + titleOf(request.title) +
@@ -213,7 +215,7 @@ std::string describeOpenDialog(const OpenDialogRequest& request, const std::stri
     }
     list += "]";
     return std::string("{\"type\":\"open\",\"title\":") +
-           titleOf(request.title.empty() ? "Open" : request.title) + ",\"folder\":" + jsonText(folder) +
+           titleOf(request.title.empty() ? tr("Open") : request.title) + ",\"folder\":" + jsonText(folder) +
            ",\"files\":" + list + ",\"accept\":" + jsonText(request.defaultExt) +
            ",\"create\":" + (request.createPrompt ? "true" : "false") + "}";
 }

@@ -13,6 +13,7 @@
 
 #include "platform/component/control_site.h"
 #include "platform/dispatch.h"
+#include "platform/translation.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_mirror.h"
 #include "platform/web/web_dialogs.h"
@@ -192,11 +193,11 @@ StartResult WebPlatform::startProgram(const std::string& commandLine) {
                 result.started = true;
                 return result;
             }
-            result.error = "The file " + path.string() + " cannot be read.";
+            result.error = fill(tr("The file %1 cannot be read."), {path.string()});
             return result;
         }
     }
-    result.error = "A web page cannot start another program (" + commandLine + ").";
+    result.error = fill(tr("A web page cannot start another program (%1)."), {commandLine});
     return result;
 }
 

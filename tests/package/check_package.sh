@@ -56,6 +56,11 @@ for command in wadeway quizscribe orbkey-designer; do
   expect "/usr/share/metainfo/$command.metainfo.xml"
 done
 expect "/usr/$libdir/libOrbkey.so"
+# Every catalogue in po/, compiled, where the programs look for it.
+while read -r language; do
+  case $language in ""|"#"*) continue ;; esac
+  expect "/usr/share/locale/$language/LC_MESSAGES/wadeway.mo"
+done <"$source/po/LINGUAS"
 expect "/usr/$libdir/wadeway-components.manifest"
 expect /usr/share/man/man6/wadeway.6.gz
 expect /usr/share/man/man1/quizscribe.1.gz
@@ -90,6 +95,11 @@ for entry in "$root"/usr/share/applications/*.desktop; do
   fi
   exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   [ -x "$root/usr/bin/$exec_program" ] || fail "$(basename "$entry") starts $exec_program, which is not packaged"
+  # The menu entry speaks every language of po/.
+  while read -r language; do
+    case $language in ""|"#"*) continue ;; esac
+    grep -q "^Comment\[$language\]=" "$entry" || fail "$(basename "$entry") has no Comment in $language"
+  done <"$source/po/LINGUAS"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$(basename "$entry"): no icon $icon"
 done

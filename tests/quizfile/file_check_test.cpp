@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace quizfile {
 namespace {
@@ -185,6 +186,37 @@ TEST(SettingsFileCheck, ReportsWhatTheGameWouldStumbleOver) {
     const FileCheck split = with(14, "Clap, clap");
     EXPECT_TRUE(mentions(split.problems, "Line 14: a comma outside double quotes"));
     EXPECT_TRUE(mentions(split.problems, "26 items instead of 25"));
+}
+
+}  // namespace
+}  // namespace quizfile
+
+namespace quizfile {
+namespace {
+
+// The report sorts its problems by the line number it wrote in front of
+// them, in whatever language it wrote them.
+TEST(FileCheckInAnotherLanguage, ProblemsComeInTheOrderOfTheirLinesAndThoseWithoutALineLast) {
+    std::string error;
+    auto german = platform::Catalogue::load(std::filesystem::path(WADEWAY_BIN_DIR) / ".." / "share" /
+                                                "locale" / "de" / "LC_MESSAGES" / "wadeway.mo",
+                                            error);
+    ASSERT_TRUE(german) << error;
+    // The missing usage line (line 2) is found after the question without
+    // an answer (line 4); the missing end line has no line.
+    const std::vector<std::string> lines = {"Key=A", "Q", "R", "Lonely question"};
+    for (const bool translated : {false, true}) {
+        SCOPED_TRACE(translated ? "German" : "English");
+        const platform::ScopedCatalogue language(translated ? german : std::nullopt);
+        const FileCheck check = checkQuestionLines(lines);
+        ASSERT_EQ(check.problems.size(), 3u) << joined(check.problems);
+        const std::string line = translated ? "Zeile " : "Line ";
+        EXPECT_EQ(check.problems[0].rfind(line + "2: ", 0), 0u) << joined(check.problems);
+        EXPECT_EQ(check.problems[1].rfind(line + "4: ", 0), 0u) << joined(check.problems);
+        EXPECT_EQ(check.problems[2].find(line), std::string::npos) << joined(check.problems);
+        EXPECT_TRUE(mentions(check.problems, "[EndOfFile]"));
+        EXPECT_EQ(check.report().back(), "  " + check.problems[2]);
+    }
 }
 
 }  // namespace

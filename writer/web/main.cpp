@@ -10,6 +10,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 #include "platform/web/web_platform.h"
 #include "writer/form1.h"
 #include "writer/unsaved_entries.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* kProgramFolder = "/wadeway";
 constexpr const char* kDefaults = "/defaults";
-constexpr const char* kTitle = "Wadeway Q&A File Generator";
+constexpr const char* kTitle = platform::trNoop("Wadeway Q&A File Generator");
 
 // A tab closed or a browser that crashes takes nothing typed with it: the
 // list and the boxes go to the browser's storage as they change, and the
@@ -40,15 +41,17 @@ class EntryKeeper {
             return;
         }
         const std::size_t count = kept.keys.size() - 1;
-        const std::string what = count == 0 ? std::string("Text you were typing in this browser was")
-                                 : count == 1
-                                     ? std::string("One entry you typed in this browser was")
-                                     : std::to_string(count) + " entries you typed in this browser were";
+        const std::string what =
+            count == 0 ? platform::tr("Text you were typing in this browser was not saved the last time.")
+            : count == 1
+                ? platform::tr("One entry you typed in this browser was not saved the last time.")
+                : platform::fill(platform::tr("%1 entries you typed in this browser were not saved the last "
+                                              "time."),
+                                 {std::to_string(count)});
         const auto reply = web_.messageBox(
-            {what +
-                 " not saved the last time.\r\n\r\nAnswer YES to take it back into the list, NO to throw it "
-                 "away.",
-             kTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question});
+            {what + "\r\n\r\n" +
+                 platform::tr("Answer YES to take it back into the list, NO to throw it away."),
+             platform::tr(kTitle), platform::MessageButtons::YesNo, platform::MessageIcon::Question});
         if (reply == platform::MessageResult::Yes) {
             quizscribe::restoreUnsavedEntries(kept, form_);
         } else {
@@ -85,6 +88,8 @@ class EntryKeeper {
 }  // namespace
 
 int main() {
+    // The page puts the catalogue of the browser's language there and names it in LANGUAGE.
+    platform::chooseLanguage({}, "/locale");
     platform::ProgramFolder folder(kProgramFolder);
     folder.fillFrom(kDefaults);
     platform::web::WebPlatform webPlatform(folder);
@@ -94,7 +99,7 @@ int main() {
         keeper.afterEvent();
         // A save, an export: what was written goes back to the computer now,
         // not only when the page closes.
-        webPlatform.sendBackFiles(kTitle);
+        webPlatform.sendBackFiles(platform::tr(kTitle));
     };
     webPlatform.show(form1);
     keeper.offerBack();

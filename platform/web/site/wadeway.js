@@ -6,6 +6,79 @@
 
 (function () {
   const stage = () => document.getElementById('stage');
+
+  // ------------------------------------------------------------ translations
+  // The page's own texts pass tr(), as the program's pass its tr(): the
+  // English text is the key and the fallback. The catalogue is the one the
+  // program reads, compiled for the browser's language (navigator.languages).
+  let catalogue = new Map();
+  function tr(english) {
+    return catalogue.get(english) ?? english;
+  }
+  // %1, %2 ... in a translated pattern; %% is one %.
+  function fill(pattern, ...args) {
+    return pattern.replace(/%([%1-9])/g, (m, c) => (c === '%' ? '%' : (args[c - 1] !== undefined ? String(args[c - 1]) : m)));
+  }
+  // A compiled catalogue (.mo, either byte order) as a map; the header,
+  // contexts and plural forms are left out, as the program leaves them out.
+  function readCatalogue(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let little = true;
+    if (view.getUint32(0, true) !== 0x950412de) {
+      if (view.getUint32(0, false) !== 0x950412de) return new Map();
+      little = false;
+    }
+    const count = view.getUint32(8, little);
+    const originals = view.getUint32(12, little);
+    const translations = view.getUint32(16, little);
+    const decoder = new TextDecoder('utf-8');
+    const at = (table, i) => {
+      const length = view.getUint32(table + i * 8, little);
+      const offset = view.getUint32(table + i * 8 + 4, little);
+      return decoder.decode(bytes.subarray(offset, offset + length));
+    };
+    const map = new Map();
+    for (let i = 0; i < count; ++i) {
+      const original = at(originals, i);
+      const translation = at(translations, i);
+      if (original && translation && !original.includes('\u0004') && !original.includes('\u0000')) {
+        map.set(original, translation);
+      }
+    }
+    return map;
+  }
+  // The browser's languages, each followed by its plainer form ("de-AT", "de").
+  function wantedLanguages() {
+    const out = [];
+    for (const name of navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en']) {
+      const full = String(name).replace(/-/g, '_');
+      for (const form of [full, full.split('_')[0]]) if (form && !out.includes(form)) out.push(form);
+    }
+    return out;
+  }
+  // The first wanted language the site has a catalogue for; English (the
+  // texts as written) ends the search.
+  const catalogueFetched = (async () => {
+    try {
+      const have = await (await fetch('locale/languages.json')).json();
+      for (const language of wantedLanguages()) {
+        if (language === 'en' || language.startsWith('en_')) return null;
+        if (!have.includes(language)) continue;
+        const r = await fetch(`locale/${language}/LC_MESSAGES/wadeway.mo`);
+        if (!r.ok) continue;
+        return { language, bytes: new Uint8Array(await r.arrayBuffer()) };
+      }
+    } catch (e) { /* no catalogues: English */ }
+    return null;
+  })();
+  function useCatalogue(found) {
+    if (!found) return;
+    catalogue = readCatalogue(found.bytes);
+    document.documentElement.lang = found.language.replace(/_/g, '-');
+    // The page's own static texts, marked in its HTML.
+    for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr(el.textContent);
+    if (document.body.dataset.title) document.title = tr(document.body.dataset.title);
+  }
   const svgNS = 'http://www.w3.org/2000/svg';
 
   // ------------------------------------------------------------ scale
@@ -162,7 +235,7 @@
       title.className = 'title';
       const close = document.createElement('button');
       close.className = 'closebox';
-      close.setAttribute('aria-label', 'Close');
+      close.setAttribute('aria-label', tr('Close'));
       close.textContent = '\u00d7';
       close.tabIndex = -1;
       close.addEventListener('click', () => postUser(`close ${id}`));
@@ -320,6 +393,20 @@
     }
   }
 
+  // A caption shrinks to fit its control, as on the desktop, down to two
+  // thirds of its size: the windows are laid out for the English texts, and a
+  // longer translation stays inside its control. `within` is the box it must
+  // fit (the frame for its legend, which stands on the frame's top edge).
+  function fitText(el, within = el) {
+    const own = parseFloat(el.style.fontSize);
+    if (!(own > 0)) return;
+    const least = Math.max(1, Math.floor(own * 2 / 3));
+    const overflows = () => (within === el
+      ? el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1
+      : el.offsetWidth > within.clientWidth - 16);
+    for (let size = own; size > least && overflows(); size -= 1) el.style.fontSize = (size - 1) + 'px';
+  }
+
   function renderControl(c) {
     const d = c.data;
     const el = c.el;
@@ -334,6 +421,8 @@
         el.style.textAlign = d.align;
         el.style.whiteSpace = d.wordWrap ? 'pre-wrap' : 'pre';
         el.classList.toggle('sunken', d.border);
+        // A panel with a border shows what the program puts there, in the size it chose.
+        if (!d.border) fitText(el);
         break;
       case 'button':
         setCaptionText(el, d.caption);
@@ -344,11 +433,13 @@
         el.style.color = !d.usable ? '#a0a0a0' : d.graphical ? d.fore : '';
         el.dataset.key = accessKeyOf(d.caption) || '';
         el.tabIndex = d.tabIndex >= 0 ? d.tabIndex + 1 : 0;
+        fitText(el);
         break;
       case 'checkbox':
         el.textContent = (d.value ? '\u2611 ' : '\u2610 ') + plainCaption(d.caption);
         applyFont(el, d.font);
         el.style.color = d.fore;
+        fitText(el);
         break;
       case 'frame': {
         const legend = el.querySelector('.legend');
@@ -358,6 +449,7 @@
         legend.style.color = d.fore;
         el.style.background = d.back;
         el.style.color = d.fore;
+        fitText(legend, el);
         break;
       }
       case 'shape':
@@ -793,7 +885,7 @@
     const close = document.createElement('button');
     close.className = 'closebox';
     close.textContent = '\u00d7';
-    close.setAttribute('aria-label', 'Close');
+    close.setAttribute('aria-label', tr('Close'));
     close.tabIndex = -1;
     title.append(titleText, close);
     const body = document.createElement('div');
@@ -844,8 +936,8 @@
       input.value = d.defaultText;
       body.classList.add('column');
       body.append(prompt, input);
-      addButton('OK', () => 'ok ' + input.value, true);
-      addButton('Cancel', 'cancel', false);
+      addButton(tr('OK'), () => 'ok ' + input.value, true);
+      addButton(tr('Cancel'), 'cancel', false);
       state.escape = () => answer('cancel');
       state.focus = input;
       input.addEventListener('keydown', (e) => {
@@ -918,11 +1010,11 @@
     body.classList.add('column');
     const where = document.createElement('div');
     where.className = 'text';
-    where.textContent = 'Question files kept in this browser:';
+    where.textContent = tr('Question files kept in this browser:');
     const list = document.createElement('select');
     list.size = Math.max(4, Math.min(10, d.files.length + 1));
     list.className = 'filelist';
-    list.setAttribute('aria-label', 'Question files');
+    list.setAttribute('aria-label', tr('Question files'));
     const folder = d.folder.replace(/\/+$/, '');
     for (const name of d.files) {
       const o = document.createElement('option');
@@ -934,7 +1026,7 @@
     for (const name of kept) {
       const o = document.createElement('option');
       o.value = folder + '/My files/' + name;
-      o.textContent = 'My files / ' + name;
+      o.textContent = fill(tr('My files / %1'), name);
       list.appendChild(o);
     }
     if (list.options.length) list.selectedIndex = 0;
@@ -944,7 +1036,7 @@
     const local = document.createElement('button');
     local.type = 'button';
     local.className = 'local';
-    local.textContent = 'A file from this computer\u2026';
+    local.textContent = tr('A file from this computer\u2026');
     const input = document.createElement('input');
     input.type = 'file';
     input.accept = '.txt,text/plain';
@@ -954,7 +1046,7 @@
     const settings = document.createElement('button');
     settings.type = 'button';
     settings.className = 'local';
-    settings.textContent = 'My own settings file (wadeway.ini)\u2026';
+    settings.textContent = tr('My own settings file (wadeway.ini)\u2026');
     const settingsInput = document.createElement('input');
     settingsInput.type = 'file';
     settingsInput.accept = '.ini';
@@ -964,13 +1056,13 @@
       const file = settingsInput.files && settingsInput.files[0];
       if (!file) return;
       if (file.size > 65536) {
-        status.textContent = `${file.name} is far larger than a settings file; the settings are unchanged.`;
+        status.textContent = fill(tr('%1 is far larger than a settings file; the settings are unchanged.'), file.name);
         return;
       }
       FS.writeFile(folder + '/wadeway.ini', new Uint8Array(await file.arrayBuffer()));
       keepProgress();
-      status.textContent = `${file.name} is now the settings file in this browser. The game reads it from the next ` +
-        'game on (Game Play > Another Game).';
+      status.textContent = fill(tr('%1 is now the settings file in this browser. The game reads it from the next ' +
+        'game on (Game Play > Another Game).'), file.name);
     });
     body.append(where, list, local, input, settings, settingsInput, status);
 
@@ -1019,7 +1111,7 @@
           await fromFile(file, writable === 'granted' ? handle : { readOnly: true, name: file.name });
         } catch (e) {
           if (e && e.name === 'AbortError') return;
-          status.textContent = 'The file could not be opened: ' + (e && e.message ? e.message : e);
+          status.textContent = fill(tr('The file could not be opened: %1'), e && e.message ? e.message : e);
         }
       } else {
         input.click();
@@ -1035,7 +1127,7 @@
       const row = document.createElement('div');
       row.className = 'newfile';
       const label = document.createElement('label');
-      label.textContent = 'New file name: ';
+      label.textContent = tr('New file name: ');
       const name = document.createElement('input');
       name.type = 'text';
       name.className = 'newname';
@@ -1043,17 +1135,17 @@
       const create = document.createElement('button');
       create.type = 'button';
       create.className = 'local';
-      create.textContent = 'Use this name';
+      create.textContent = tr('Use this name');
       row.append(label, create);
       const newPath = () => {
-        let n = name.value.trim().replace(/[\\/:*?"<>|]/g, '_');
+        let n = name.value.trim().replace(/[\\/:*?\u0022<>|]/g, '_');
         if (!n) return null;
         if (d.accept && !/\.[^.]+$/.test(n)) n += '.' + d.accept;
         return n;
       };
       const useName = () => {
         const n = newPath();
-        if (!n) { status.textContent = 'Type a name for the new file first.'; return; }
+        if (!n) { status.textContent = tr('Type a name for the new file first.'); return; }
         try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
         const path = folder + '/My files/' + n;
         if (!chosen.has(path)) chosen.set(path, { name: n, handle: null, stamp: stampOf(path), download: true });
@@ -1066,7 +1158,7 @@
         const pick = document.createElement('button');
         pick.type = 'button';
         pick.className = 'local';
-        pick.textContent = 'Save as a file on this computer\u2026';
+        pick.textContent = tr('Save as a file on this computer\u2026');
         pick.addEventListener('click', async () => {
           try {
             const handle = await window.showSaveFilePicker({
@@ -1081,7 +1173,7 @@
             answer('file ' + path);
           } catch (e) {
             if (e && e.name === 'AbortError') return;
-            status.textContent = 'The file could not be chosen: ' + (e && e.message ? e.message : e);
+            status.textContent = fill(tr('The file could not be chosen: %1'), e && e.message ? e.message : e);
           }
         });
         body.insertBefore(pick, status);
@@ -1089,8 +1181,8 @@
     }
     list.addEventListener('dblclick', () => { if (list.value) finish(list.value); });
     list.addEventListener('keydown', (e) => { if (e.key === 'Enter' && list.value) { e.preventDefault(); finish(list.value); } });
-    addButton('Open', () => (list.value ? 'file ' + list.value : 'cancel'), true);
-    addButton('Cancel', 'cancel', false);
+    addButton(tr('Open'), () => (list.value ? 'file ' + list.value : 'cancel'), true);
+    addButton(tr('Cancel'), 'cancel', false);
     state.escape = () => answer('cancel');
     state.focus = list;
   }
@@ -1130,8 +1222,8 @@
       const err = await syncStorage();
       const bar = document.getElementById('storage-problem');
       if (err) {
-        bar.textContent = `The game's progress could not be kept in this browser's storage (${err}). ` +
-          'It is kept while this page stays open.';
+        bar.textContent = fill(tr("The game's progress could not be kept in this browser's storage (%1). " +
+          'It is kept while this page stays open.'), err);
         bar.style.display = 'block';
       } else {
         bar.style.display = 'none';
@@ -1280,22 +1372,22 @@
     const el = document.createElement('div');
     el.className = 'help';
     el.setAttribute('role', 'dialog');
-    el.setAttribute('aria-label', 'Help');
+    el.setAttribute('aria-label', tr('Help'));
     const bar = document.createElement('div');
     bar.className = 'titlebar';
     const title = document.createElement('span');
     title.className = 'title';
-    title.textContent = 'Wadeway Help';
+    title.textContent = fill(tr('%1 Help'), 'Wadeway');
     const close = document.createElement('button');
     close.className = 'closebox';
     close.textContent = '\u00d7';
-    close.setAttribute('aria-label', 'Close');
+    close.setAttribute('aria-label', tr('Close'));
     bar.append(title, close);
     const tools = document.createElement('div');
     tools.className = 'tools';
-    const back = document.createElement('button'); back.textContent = 'Back';
-    const forward = document.createElement('button'); forward.textContent = 'Forward';
-    const contentsButton = document.createElement('button'); contentsButton.textContent = 'Contents';
+    const back = document.createElement('button'); back.textContent = tr('Back');
+    const forward = document.createElement('button'); forward.textContent = tr('Forward');
+    const contentsButton = document.createElement('button'); contentsButton.textContent = tr('Contents');
     tools.append(back, forward, contentsButton);
     const main = document.createElement('div');
     main.className = 'helpmain';
@@ -1305,7 +1397,7 @@
     // No scripts in the help pages; links that leave the help open in a new tab.
     frame.setAttribute('sandbox', 'allow-same-origin allow-popups allow-popups-to-escape-sandbox');
     frame.setAttribute('referrerpolicy', 'no-referrer');
-    frame.title = 'Help page';
+    frame.title = tr('Help page');
     main.append(tree, frame);
     el.append(bar, tools, main);
     document.body.appendChild(el);
@@ -1405,23 +1497,26 @@
     note.textContent = '';
     const writer = document.body.dataset.program === 'writer';
     if (downloaded.length && writer) {
-      note.textContent = `The file${downloaded.length > 1 ? 's' : ''} ${downloaded.join(', ')} ` +
-        `${downloaded.length > 1 ? 'were' : 'was'} offered as a download.`;
+      note.textContent = fill(downloaded.length > 1 ? tr('The files %1 were offered as a download.')
+        : tr('The file %1 was offered as a download.'), downloaded.join(', '));
     } else if (downloaded.length) {
-      note.textContent = `The game's updated question file${downloaded.length > 1 ? 's' : ''} ` +
-        `${downloaded.join(', ')} ${downloaded.length > 1 ? 'were' : 'was'} offered as a download. ` +
-        'It holds the counters of the questions asked: put it in place of the file you opened ' +
-        '(keep the same name), so that the next game goes on where this one stopped.';
+      note.textContent = fill(downloaded.length > 1
+        ? tr("The game's updated question files %1 were offered as a download. " +
+          'It holds the counters of the questions asked: put it in place of the file you opened ' +
+          '(keep the same name), so that the next game goes on where this one stopped.')
+        : tr("The game's updated question file %1 was offered as a download. " +
+          'It holds the counters of the questions asked: put it in place of the file you opened ' +
+          '(keep the same name), so that the next game goes on where this one stopped.'), downloaded.join(', '));
     }
     page.style.display = 'flex';
-    document.title = writer ? 'Quizscribe has ended' : 'Wadeway has ended';
+    document.title = writer ? tr('Quizscribe has ended') : tr('Wadeway has ended');
   }
 
   window.addEventListener('beforeunload', (e) => {
     if (running && !ended) {
       // The browser asks its own question; the text is only a browser's old way of asking for it.
       e.preventDefault();
-      e.returnValue = 'A game is running.';
+      e.returnValue = tr('A game is running.');
       return e.returnValue;
     }
     return undefined;
@@ -1484,15 +1579,24 @@
 
   function prepareFiles() {
     FS.mkdir('/defaults');
+    FS.mkdir('/locale');
     FS.mkdir('/wadeway');
     FS.mount(IDBFS, {}, '/wadeway');
     addRunDependency('wadeway-files');
     const fromStorage = new Promise((resolve) => FS.syncfs(true, () => resolve()));
     const keptAtStart = fromStorage.then(() => { keptStamp = storageStamp(); });
-    fetchDefaults(keptAtStart).then(
+    // The program finds the catalogue where its desktop twin would, and the
+    // language in LANGUAGE, before its first text.
+    const translated = catalogueFetched.then((found) => {
+      useCatalogue(found);
+      if (!found) return;
+      writeFile('/locale', `${found.language}/LC_MESSAGES/wadeway.mo`, found.bytes, false);
+      ENV.LANGUAGE = found.language;
+    });
+    Promise.all([fetchDefaults(keptAtStart), translated]).then(
       () => { mainStartAt = performance.now(); removeRunDependency('wadeway-files'); },
       (e) => {
-        document.getElementById('loading').textContent = 'The game could not load its files: ' + e.message;
+        document.getElementById('loading').textContent = fill(tr('The game could not load its files: %1'), e.message);
       });
   }
 
