@@ -775,6 +775,7 @@
 
   // ------------------------------------------------------------ dialogs
   function openDialog(id, d) {
+    if (d.type === 'text') { showText(d); return; }
     closeMenus();
     if (!firstDialogAt) firstDialogAt = performance.now();
     const overlay = document.createElement('div');
@@ -851,17 +852,6 @@
       input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') { e.preventDefault(); answer('ok ' + input.value); }
       });
-    } else if (d.type === 'text') {
-      // A text file shown as an editor would show it, to read beside the window.
-      const text = document.createElement('pre');
-      text.className = 'textfile';
-      text.tabIndex = 0;
-      text.textContent = d.text.replace(/\r\n/g, '\n');
-      body.classList.add('column');
-      body.appendChild(text);
-      addButton('Close', 'ok', true);
-      state.escape = () => answer('ok');
-      state.focus = text;
     } else if (d.type === 'open') {
       buildOpenDialog(d, body, addButton, answer, state);
     }
@@ -869,6 +859,36 @@
     modal = state;
     const first = state.focus || state.defaultButton || state.buttons[0];
     if (first) first.focus();
+  }
+
+  // A text file shown as an editor shows it: a window of its own beside the
+  // program, which goes on meanwhile (the writer's small Help window, with
+  // its Close Help, stays free to click). Each one opened stays until closed,
+  // as an editor started from the desktop does.
+  function showText(d) {
+    const el = document.createElement('div');
+    el.className = 'textwindow';
+    el.setAttribute('role', 'dialog');
+    el.setAttribute('aria-label', d.title);
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'title';
+    title.textContent = d.title;
+    const close = document.createElement('button');
+    close.className = 'closebox';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    bar.append(title, close);
+    const text = document.createElement('pre');
+    text.className = 'textfile';
+    text.tabIndex = 0;
+    text.textContent = d.text.replace(/\r\n/g, '\n');
+    el.append(bar, text);
+    close.addEventListener('click', () => el.remove());
+    text.addEventListener('keydown', (e) => { if (e.key === 'Escape') { e.preventDefault(); el.remove(); } });
+    document.body.appendChild(el);
+    text.focus();
   }
 
   function dialogKey(e) {
@@ -901,7 +921,10 @@
   // Files chosen on this computer: where the program reads them, and how
   // they go back.
   const chosen = new Map(); // path in the program's file system -> { name, handle, stamp, download }
-  const kLargest = 32 * 1024 * 1024;
+  // The largest file any of the programs reads (the writer's spreadsheets);
+  // a larger one is never read into the page, whatever its size.
+  const kLargest = 64 * 1024 * 1024;
+  const writerPage = document.body.dataset.program === 'writer';
   const hasPicker = typeof window.showOpenFilePicker === 'function';
   const downloaded = [];
 
@@ -912,6 +935,31 @@
     } catch (e) {
       return null;
     }
+  }
+
+  // A file too large to read, as the programs see it: a file of its real
+  // size, outside the program folder, that holds none of its bytes and
+  // fails any read. The programs refuse such a file by its size first.
+  function standIn(file) {
+    try { FS.mkdir('/picked'); } catch (e) { /* there already */ }
+    const path = '/picked/' + file.name.replace(/\//g, '_');
+    FS.writeFile(path, new Uint8Array(0));
+    const node = FS.lookupPath(path).node;
+    node.usedBytes = file.size;
+    node.stream_ops = Object.assign({}, node.stream_ops, {
+      read() { throw new FS.ErrnoError(29); }, // EIO
+    });
+    return path;
+  }
+
+  // Whether the copy of a chosen file kept at `path` differs from the chosen
+  // bytes and was written after the chosen file was last changed.
+  function keptIsNewer(path, bytes, chosenModified) {
+    let kept;
+    try { kept = FS.stat(path); } catch (e) { return false; }
+    if (kept.mtime.getTime() <= chosenModified) return false;
+    const old = FS.readFile(path);
+    return old.length !== bytes.length || old.some((b, i) => b !== bytes[i]);
   }
 
   function buildOpenDialog(d, body, addButton, answer, state) {
@@ -947,7 +995,7 @@
     local.textContent = 'A file from this computer\u2026';
     const input = document.createElement('input');
     input.type = 'file';
-    input.accept = '.txt,text/plain';
+    input.accept = { csv: '.csv,text/csv', ini: '.ini' }[d.accept] || '.txt,text/plain';
     input.style.display = 'none';
     // A teacher's own settings file goes into the program folder in this
     // browser, where the game reads it at every set-up from then on.
@@ -972,7 +1020,9 @@
       status.textContent = `${file.name} is now the settings file in this browser. The game reads it from the next ` +
         'game on (Game Play > Another Game).';
     });
-    body.append(where, list, local, input, settings, settingsInput, status);
+    // The settings file is the game's: the writer's dialogs do not offer to replace it.
+    if (writerPage) body.append(where, list, local, input, status);
+    else body.append(where, list, local, input, settings, settingsInput, status);
 
     const finish = (path) => {
       // A file kept in this browser goes back to the computer as a download
@@ -983,10 +1033,11 @@
       answer('file ' + path);
     };
     const fromFile = async (file, handle) => {
-      // A file far beyond any question file is not copied in: the program
-      // is given a name it cannot read, and says so in its own words.
+      // A file far beyond anything the programs read is not read into the
+      // page at all: its size, from the browser's own record of the file,
+      // goes to the program, which refuses it in its own words.
       if (file.size > kLargest) {
-        finish(folder + '/My files/.too large/' + file.name);
+        answer('file ' + standIn(file));
         return;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
@@ -997,6 +1048,13 @@
       } else {
         try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
         path = folder + '/My files/' + file.name;
+        // The copy kept in this browser may hold the game's progress since
+        // the file was first chosen: choosing the same file again keeps the
+        // newer of the two, never loses the progress without a word.
+        if (keptIsNewer(path, bytes, file.lastModified)) {
+          finish(path);
+          return;
+        }
       }
       FS.writeFile(path, bytes);
       chosen.set(path, { name: file.name, handle, stamp: stampOf(path), download: !handle });
@@ -1417,11 +1475,25 @@
     document.title = writer ? 'Quizscribe has ended' : 'Wadeway has ended';
   }
 
+  // Whether the writer's unsaved work in the program folder has reached the
+  // browser's storage as it stands now.
+  const kUnsaved = '/wadeway/unsaved entries.txt';
+  function unsavedKept() {
+    if (keptStamp === null) return false;
+    const line = (stamp) => stamp.split('\n').find((l) => l.startsWith(kUnsaved + ' ')) || '';
+    return line(storageStamp()) === line(keptStamp);
+  }
+
   window.addEventListener('beforeunload', (e) => {
+    // The writer keeps what is typed in this browser's storage as it
+    // changes and offers it back at its next start, so leaving it asks only
+    // in the moment before the last change has reached the storage.
+    if (writerPage && !ended && unsavedKept()) return undefined;
+    if (writerPage && !ended) syncStorage();
     if (running && !ended) {
       // The browser asks its own question; the text is only a browser's old way of asking for it.
       e.preventDefault();
-      e.returnValue = 'A game is running.';
+      e.returnValue = writerPage ? 'Your entries are still being kept.' : 'A game is running.';
       return e.returnValue;
     }
     return undefined;
@@ -1445,6 +1517,8 @@
   // A click counts from the release of the button, as the control reacts to it.
   document.addEventListener('mouseup', () => { lastInputAt = performance.now(); }, true);
   window.addEventListener('resize', () => relayout());
+  // A tab closed or put away: what the program folder holds goes to the storage now.
+  window.addEventListener('pagehide', () => { if (!ended) syncStorage(); });
 
   // The site's defaults: fetched while the program itself loads, then put
   // into the program's file system before it starts.
@@ -1529,7 +1603,9 @@
       document.getElementById('loading').style.display = 'none';
     },
     endProgram,
-    // For measurements and the end-to-end tests.
+    // For measurements and the end-to-end tests: whether the program folder
+    // is in the browser's storage as it stands.
+    kept() { return keptStamp !== null && storageStamp() === keptStamp; },
     stats() {
       const late = tickLate.map((t) => t.late);
       const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;
