@@ -44,11 +44,11 @@ class EntryKeeper {
                                  : count == 1
                                      ? std::string("One entry you typed in this browser was")
                                      : std::to_string(count) + " entries you typed in this browser were";
-        const auto reply = web_.messageBox(
-            {what +
-                 " not saved the last time.\r\n\r\nAnswer YES to take it back into the list, NO to throw it "
-                 "away.",
-             kTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question});
+        const std::string them = count > 1 ? "them" : "it";
+        const auto reply =
+            web_.messageBox({what + " not saved the last time.\r\n\r\nAnswer YES to take " + them +
+                                 " back into the list, NO to throw " + them + " away.",
+                             kTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question});
         if (reply == platform::MessageResult::Yes) {
             quizscribe::restoreUnsavedEntries(kept, form_);
         } else {

@@ -8,7 +8,8 @@
 //
 // Run by ctest in the web build; the environment names the site
 // (WADEWAY_SITE_DIR), the native tool (WADEWAY_DESKTOP_WRITE) and, optionally,
-// the browser (CHROMIUM).
+// the browser (CHROMIUM) and a folder for screenshots to look at
+// (WADEWAY_SCREENSHOTS: the writer with entries, a refusal, entries offered back).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -26,6 +27,8 @@ const siteDir = process.env.WADEWAY_SITE_DIR;
 const desktopWrite = process.env.WADEWAY_DESKTOP_WRITE;
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const kHeapLimit = 200 * 1024 * 1024;
+const shotsDir = process.env.WADEWAY_SCREENSHOTS;
+const screenshot = async (page, name) => { if (shotsDir) await page.screenshot({ path: path.join(shotsDir, name) }); };
 
 let site;
 let browser;
@@ -246,7 +249,6 @@ test('entries typed through the tab order and ENTER are saved as the desktop wri
       const { page, errors } = await openWriter(context);
       await waitForForm(page);
       await typeEntries(page, kEntries);
-      if (route === 'download') await page.screenshot({ path: path.join(scratch, 'writer-entries.png') });
       const got = await saveNew(page, `Typed ${route}.txt`, route);
       assertSameBytes(got, want, route);
       // A completed save empties the list: Quit then ends without a question.
@@ -302,6 +304,7 @@ test('entries typed and not saved are offered back when the page is opened again
     // Half an entry still in the boxes.
     await field(first.page, 'Text1').click();
     await first.page.keyboard.type('Half a question');
+    await screenshot(first.page, 'writer-entries.png');
     await first.page.waitForFunction(() => window.Wadeway.kept(), null, { timeout: 10000 });
     // What is kept asks nothing on leaving.
     await first.page.close({ runBeforeUnload: true });
@@ -310,10 +313,11 @@ test('entries typed and not saved are offered back when the page is opened again
     const { page, errors } = await openWriter(context);
     const offer = messageBox(page);
     await offer.waitFor({ timeout: 60000 });
-    await page.screenshot({ path: path.join(scratch, 'writer-offered-back.png') });
+    await screenshot(page, 'writer-offered-back.png');
     const offered = await readMessage(page, 'Yes');
-    assert.match(offered.text, /^3 entries you typed in this browser were not saved the last time/);
+    assert.match(offered.text, /^3 entries you typed in this browser were not saved the last time\.\s+Answer YES to take them back/);
     assert.deepEqual(await boxes(page), { key: 'Sun', question: 'Half a question', answer: '' });
+    await screenshot(page, 'writer-taken-back.png');
 
     // Taken: the list saves as if it had been typed in this tab.
     assertSameBytes(await saveNew(page, 'Offered back.txt'), desktopBytes(kEntries, 'offered'), 'the entries taken back');
@@ -356,6 +360,7 @@ test('Help and Instructions shows the instructions beside the writer, and Close 
     const text = page.locator('.textwindow');
     await text.waitFor({ timeout: 10000 });
     assert.match(await text.locator('.textfile').textContent(), /\S/);
+    await screenshot(page, 'writer-instructions.png');
     assert.equal(await page.locator('.win[data-name="Form1"]').isVisible(), false);
     // The instructions do not hold the page: Close Help answers a click.
     await page.locator('.win[data-name="Form2"] [data-name="btnClose"]').click();
@@ -406,7 +411,7 @@ test('input the writer cannot take is refused with its own words and nothing typ
       await button(page, 'btnStore').click();
       if (c.name === 'an over-long question') {
         await messageBox(page).waitFor({ timeout: 10000 });
-        await page.screenshot({ path: path.join(scratch, 'writer-refusal.png') });
+        await screenshot(page, 'writer-refusal.png');
       }
       const said = await readMessage(page, 'OK');
       assert.equal(said.title, 'Data entry', c.name);
