@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "platform/text_kind.h"
 #include "quizfile/file_check.h"
+#include "quizfile/question_file.h"
 #include "writer/form1.h"
 #include "writer/report_window.h"
 #include "writer/spreadsheet.h"
@@ -28,6 +29,9 @@ const char* const kExportTitle = "Export to a spreadsheet";
 
 // A spreadsheet of the most entries the list can hold stays far below this.
 constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
+// What the game's reader, and so the check, takes of a question file.
+constexpr std::uintmax_t kLargestQuestionFile =
+    std::uintmax_t{quizfile::kMaxQuestionLines} * platform::kMaxAverageLineBytes;
 
 std::string fileNameOf(const std::string& path) {
     return platform::decodeForDisplay(std::filesystem::path(path).filename().string());
@@ -36,8 +40,9 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 std::string Form1::chooseFor(platform::OpenDialogRequest& request, const char* title, const char* filter,
-                             const char* defaultExt) {
+                             const char* defaultExt, std::uintmax_t largestFile) {
     request.title = title;
+    request.largestFile = largestFile;
     request.filter = filter;
     request.defaultExt = defaultExt;
     request.hideReadOnly = true;
@@ -55,7 +60,9 @@ std::string Form1::chooseFor(platform::OpenDialogRequest& request, const char* t
 }
 
 void Form1::mnuCheck_Click() {
-    const std::string path = chooseFor(checkDialog_, "Check a question file", kCheckFilter, "txt");
+    // A settings file is far smaller than the largest question file the game reads.
+    const std::string path =
+        chooseFor(checkDialog_, "Check a question file", kCheckFilter, "txt", kLargestQuestionFile);
     if (path.empty()) {
         return;
     }
@@ -64,8 +71,9 @@ void Form1::mnuCheck_Click() {
 }
 
 void Form1::mnuImport_Click() {
-    const std::string path = chooseFor(
-        importDialog_, "Import questions from a spreadsheet (CSV: Key, Question, Answer)", kCsvFilter, "csv");
+    const std::string path =
+        chooseFor(importDialog_, "Import questions from a spreadsheet (CSV: Key, Question, Answer)",
+                  kCsvFilter, "csv", kMaxCsvBytes);
     if (path.empty()) {
         return;
     }
@@ -95,7 +103,8 @@ void Form1::mnuImport_Click() {
 
 void Form1::mnuExport_Click() {
     const std::string source =
-        chooseFor(exportDialog_, "Export a question file to a spreadsheet", kQuestionFilter, "txt");
+        chooseFor(exportDialog_, "Export a question file to a spreadsheet", kQuestionFilter, "txt",
+                  std::uintmax_t{kMaxInsertLines} * platform::kMaxAverageLineBytes);
     if (source.empty()) {
         return;
     }

@@ -1036,7 +1036,7 @@
       // A file far beyond anything the programs read is not read into the
       // page at all: its size, from the browser's own record of the file,
       // goes to the program, which refuses it in its own words.
-      if (file.size > kLargest) {
+      if (file.size > (d.largest > 0 ? Math.min(d.largest, kLargest) : kLargest)) {
         answer('file ' + standIn(file));
         return;
       }

@@ -389,6 +389,10 @@ test('input the writer cannot take is refused with its own words and nothing typ
   const fd = openSync(huge, 'w');
   ftruncateSync(fd, 100 * 1024 * 1024);
   closeSync(fd);
+  const big = path.join(scratch, 'Big Quiz.txt');
+  const bigFd = openSync(big, 'w');
+  ftruncateSync(bigFd, 20 * 1024 * 1024);
+  closeSync(bigFd);
   const binary = path.join(scratch, 'Picture.csv');
   writeFileSync(binary, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 97 + 13) % 256)));
 
@@ -421,22 +425,28 @@ test('input the writer cannot take is refused with its own words and nothing typ
     await field(page, 'Text1').fill('');
     await field(page, 'Text2').fill('');
 
-    // Spreadsheets that cannot be one, refused without being read into the page.
+    // Files that cannot be what the command reads; one larger than it reads
+    // is refused by its size, never read into the page nor kept in the browser.
     const files = [
-      { name: 'a CSV of 100 MB', file: huge, says: /larger than 64 MB, too large for a list of questions/ },
-      { name: 'a CSV of binary bytes', file: binary, says: /Nothing was imported|left out/ },
+      { name: 'a CSV of 100 MB', menu: 'mnuImport', file: huge, says: /larger than 64 MB, too large for a list of questions\s+Nothing was imported/ },
+      { name: 'a CSV of binary bytes', menu: 'mnuImport', file: binary, says: /The file is not text: it holds NUL bytes[^]*Nothing was imported/ },
+      { name: 'a question file of 20 MB to check', menu: 'mnuCheck', file: big, says: /Big Quiz\.txt" is larger than 16776704 bytes/ },
     ];
     for (const c of files) {
-      await chooseMenu(page, 'mnuImport');
+      await chooseMenu(page, c.menu);
       await pickFromComputer(page, c.file);
       const said = await reportText(page);
       assert.match(said, c.says, `${c.name}: ${said}`);
-      assert.doesNotMatch(said, /entries were added|entry was added/, c.name);
       await closeReport(page);
       const heap = await heapBytes(page);
       assert.ok(heap < kHeapLimit, `${c.name}: the page's heap is ${(heap / 1048576).toFixed(1)} MB`);
       console.log(`# ${c.name}: "${said.replace(/\s+/g, ' ').slice(0, 160)}", heap ${(heap / 1048576).toFixed(1)} MB`);
     }
+
+    await chooseMenu(page, 'mnuCheck');
+    const listed = await openDialog(page).locator('select.filelist option').allTextContents();
+    assert.deepEqual(listed.filter((o) => /Huge|Big Quiz/.test(o)), [], 'the files too large are not kept in the browser');
+    await openDialog(page).getByRole('button', { name: 'Cancel', exact: true }).click();
 
     // The one good entry is all the list holds.
     assertSameBytes(await saveNew(page, 'After refusals.txt'), desktopBytes([kept], 'kept'), 'the list after the refusals');
