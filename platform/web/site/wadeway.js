@@ -1167,16 +1167,47 @@
     return stamp;
   }
   let keptStamp = null;
-  // Copies the program folder to the browser's storage, when it has changed
-  // since the last copy. Null when all went well, else the reason.
-  function syncStorage() {
+  // The paths of a stamp, each with its line: a folder's line is its path
+  // and a slash, a file's its path, size and time.
+  function stampEntries(stamp) {
+    const entries = new Map();
+    for (const line of (stamp || '').split('\n')) {
+      if (!line) continue;
+      entries.set(line.endsWith('/') ? line.slice(0, -1) : line.replace(/ \d+ -?\d+$/, ''), line);
+    }
+    return entries;
+  }
+  // Copies what this page changed in the program folder since its last copy
+  // to the browser's storage; `done` gets the error, if any. Only those
+  // files go: the game and the writer in two tabs share the storage, and a
+  // copy of the whole folder as this page last saw it would put back old
+  // counters over another tab's progress and delete the files another tab
+  // has written since. The programs' own flushes of a file come here too.
+  function pushChanges(mount, done) {
     const stamp = storageStamp();
-    if (stamp === keptStamp) return Promise.resolve(null);
-    return new Promise((resolve) => {
-      FS.syncfs(false, (err) => {
-        if (!err) keptStamp = stamp;
-        resolve(err ? String(err.message || err.errno || err) : null);
+    if (stamp === keptStamp) { done(null); return; }
+    const now = stampEntries(stamp);
+    const before = stampEntries(keptStamp);
+    const touched = new Set();
+    for (const [p, line] of now) if (before.get(p) !== line) touched.add(p);
+    for (const p of before.keys()) if (!now.has(p)) touched.add(p);
+    const only = (set) => ({ ...set, entries: Object.fromEntries(Object.entries(set.entries).filter(([p]) => touched.has(p))) });
+    const finish = (err) => {
+      if (!err) keptStamp = stamp;
+      done(err || null);
+    };
+    IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) { finish(err); return; }
+      IDBFS.getRemoteSet(mount, (err2, remote) => {
+        if (err2) { finish(err2); return; }
+        IDBFS.reconcile(only(local), only(remote), finish);
       });
+    });
+  }
+  // Null when all went well, else the reason.
+  function syncStorage() {
+    return new Promise((resolve) => {
+      FS.syncfs(false, (err) => resolve(err ? String(err.message || err.errno || err) : null));
     });
   }
   let keepTimer = 0;
@@ -1559,6 +1590,15 @@
   function prepareFiles() {
     FS.mkdir('/defaults');
     FS.mkdir('/wadeway');
+    // Reading the storage takes all of it; writing to it takes only what
+    // this page changed (pushChanges).
+    // Nothing is written before the storage has been read.
+    const wholeSync = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, callback) => {
+      if (populate) wholeSync(mount, populate, callback);
+      else if (keptStamp === null) callback(new Error('the storage has not been read yet'));
+      else pushChanges(mount, callback);
+    };
     FS.mount(IDBFS, {}, '/wadeway');
     addRunDependency('wadeway-files');
     const fromStorage = new Promise((resolve) => FS.syncfs(true, () => resolve()));

@@ -327,6 +327,37 @@ test('entries typed and not saved are offered back when the page is opened again
   }
 });
 
+// Two tabs of the site share the browser's storage: what one writes there
+// never takes away what the other wrote meanwhile.
+test('two writer tabs keep their work in the browser without undoing each other\'s', async () => {
+  const context = await newContext();
+  try {
+    const a = await openWriter(context);
+    await waitForForm(a.page);
+    const b = await openWriter(context);
+    await waitForForm(b.page);
+    await typeEntries(b.page, [kEntries[0]]);
+    await saveNew(b.page, 'From B.txt');
+    await b.page.waitForFunction(() => window.Wadeway.kept(), null, { timeout: 10000 });
+    // The first tab, opened before B saved, keeps its own typing.
+    await typeEntries(a.page, [kEntries[1]]);
+    await a.page.waitForFunction(() => window.Wadeway.kept(), null, { timeout: 10000 });
+
+    const { page, errors } = await openWriter(context);
+    const offered = await readMessage(page, 'Yes');
+    assert.match(offered.text, /^One entry you typed in this browser was not saved/);
+    await chooseMenu(page, 'mnuCheck');
+    const listed = await openDialog(page).locator('select.filelist option').allTextContents();
+    assert.ok(listed.includes('My files / From B.txt'), `B's file is still kept: ${listed.join(', ')}`);
+    await chooseListed(page, 'My files / From B.txt');
+    assert.match(await reportText(page), /No problems found/);
+    await closeReport(page);
+    assert.deepEqual([...a.errors, ...b.errors, ...errors], []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('Check a question file reports a good file and names the problems of a bad one', async () => {
   const context = await newContext();
   try {
