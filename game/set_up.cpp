@@ -9,6 +9,7 @@
 #include "game/wadewayfm.h"
 #include "platform/component/control_site.h"
 #include "platform/translation.h"
+#include "platform/text_file.h"
 
 namespace wadeway {
 
@@ -129,6 +130,8 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
     CommonDialog1.filter = platform::tr(kQuestionFilter);
     CommonDialog1.hideReadOnly = true;
     CommonDialog1.filterIndex = 1;
+    // The most the game's reader takes: a larger file is refused by its size.
+    CommonDialog1.largestFile = std::uintmax_t{kMaxQuestionLines} * platform::kMaxAverageLineBytes;
     const platform::OpenDialogResult chosen = platform_.showOpen(CommonDialog1);
     if (overtaken()) {
         return SetUpEnd::Overtaken;

@@ -41,6 +41,10 @@ struct OpenDialogRequest {
     bool fileMustExist = false;
     bool pathMustExist = false;
     bool createPrompt = false;  // ask before naming a file that does not exist
+    // The largest file the caller will read, in bytes (0: no limit set). A
+    // browser never takes a larger file into its memory: the caller refuses
+    // it by its size alone.
+    std::uintmax_t largestFile = 0;
 };
 
 struct OpenDialogResult {

@@ -10,6 +10,7 @@
 #include "platform/text_kind.h"
 #include "platform/translation.h"
 #include "quizfile/file_check.h"
+#include "quizfile/question_file.h"
 #include "writer/form1.h"
 #include "writer/report_window.h"
 #include "writer/spreadsheet.h"
@@ -30,6 +31,9 @@ const char* const kExportTitle = platform::trNoop("Export to a spreadsheet");
 
 // A spreadsheet of the most entries the list can hold stays far below this.
 constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
+// What the game's reader, and so the check, takes of a question file.
+constexpr std::uintmax_t kLargestQuestionFile =
+    std::uintmax_t{quizfile::kMaxQuestionLines} * platform::kMaxAverageLineBytes;
 
 std::string fileNameOf(const std::string& path) {
     return platform::decodeForDisplay(std::filesystem::path(path).filename().string());
@@ -38,8 +42,9 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 std::string Form1::chooseFor(platform::OpenDialogRequest& request, const std::string& title,
-                             const std::string& filter, const char* defaultExt) {
+                             const std::string& filter, const char* defaultExt, std::uintmax_t largestFile) {
     request.title = title;
+    request.largestFile = largestFile;
     request.filter = filter;
     request.defaultExt = defaultExt;
     request.hideReadOnly = true;
@@ -57,8 +62,9 @@ std::string Form1::chooseFor(platform::OpenDialogRequest& request, const std::st
 }
 
 void Form1::mnuCheck_Click() {
-    const std::string path =
-        chooseFor(checkDialog_, platform::tr("Check a question file"), platform::tr(kCheckFilter), "txt");
+    // A settings file is far smaller than the largest question file the game reads.
+    const std::string path = chooseFor(checkDialog_, platform::tr("Check a question file"),
+                                       platform::tr(kCheckFilter), "txt", kLargestQuestionFile);
     if (path.empty()) {
         return;
     }
@@ -69,7 +75,7 @@ void Form1::mnuCheck_Click() {
 void Form1::mnuImport_Click() {
     const std::string path = chooseFor(
         importDialog_, platform::tr("Import questions from a spreadsheet (CSV: Key, Question, Answer)"),
-        platform::tr(kCsvFilter), "csv");
+        platform::tr(kCsvFilter), "csv", kMaxCsvBytes);
     if (path.empty()) {
         return;
     }
@@ -103,7 +109,7 @@ void Form1::mnuImport_Click() {
 void Form1::mnuExport_Click() {
     const std::string source =
         chooseFor(exportDialog_, platform::tr("Export a question file to a spreadsheet"),
-                  platform::tr(kQuestionFilter), "txt");
+                  platform::tr(kQuestionFilter), "txt", std::uintmax_t{kMaxInsertLines} * platform::kMaxAverageLineBytes);
     if (source.empty()) {
         return;
     }

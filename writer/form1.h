@@ -95,8 +95,9 @@ class Form1 final : public platform::Window {
     bool chooseFile(const std::string& title);
     // An Open dialog of the menu's commands for an existing file: `request`
     // keeps the file chosen last; empty when the user cancels.
+    // `largestFile`: the most the command reads of the file.
     std::string chooseFor(platform::OpenDialogRequest& request, const std::string& title,
-                          const std::string& filter, const char* defaultExt);
+                          const std::string& filter, const char* defaultExt, std::uintmax_t largestFile);
     void returnedToProgram();
     void saveFailed(const std::string& what, const std::string& error);
 

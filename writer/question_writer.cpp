@@ -8,10 +8,22 @@
 
 #include "platform/text_compare.h"
 #include "platform/translation.h"
+#include "platform/text_file.h"
 
 namespace quizscribe {
 
 namespace {
+
+constexpr std::string_view kKeyPrefix = "Key=";
+
+// 70000 as "70,000", as a teacher reads a large number.
+std::string groupedNumber(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, 1, ',');
+    }
+    return digits;
+}
 
 // Valid UTF-8 (what foldCase hands back) to wide characters, which
 // are UTF-32 code points on this platform.
@@ -189,6 +201,16 @@ std::string entryProblem(const Entry& entry) {
             return platform::fill(
                 platform::tr("%1 must be one line: a line break would split the entry in the question file."),
                 {subject});
+        }
+        // The game refuses a whole file for one line past its reader's limit,
+        // so a text that would make such a line is stopped here, before a
+        // teacher saves a file no game can open. The key's line starts "Key=".
+        const std::size_t room = platform::kMaxLineBytes - (text.isLineOfGroup ? 0 : kKeyPrefix.size());
+        if (text.bytes.size() > room) {
+            return platform::fill(platform::tr("%1 is too long: it would take %2 bytes in the question file, where "
+                                               "a line holds at most %3. The game would refuse the whole file. "
+                                               "Please make it shorter."),
+                                  {subject, groupedNumber(text.bytes.size()), groupedNumber(room)});
         }
         if (!text.isLineOfGroup) {
             continue;

@@ -111,6 +111,8 @@ bool Form1::chooseFile(const std::string& title) {
     CommonDialog1.pathMustExist = true;
     CommonDialog1.hideReadOnly = true;
     CommonDialog1.filterIndex = 1;
+    // The most Insert reads; the output dialog's file is only written.
+    CommonDialog1.largestFile = std::uintmax_t{kMaxInsertLines} * platform::kMaxAverageLineBytes;
     platform::OpenDialogResult chosen = platform_.showOpen(CommonDialog1);
     if (chosen.cancelled) {
         return false;

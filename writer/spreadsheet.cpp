@@ -99,6 +99,16 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
             "\"CSV UTF-8\" or \"CSV\" and import that file.");
         return result;
     }
+    // No text holds a NUL byte: a program, a picture or a word processor's
+    // document would otherwise come in as rows of garbage, some of them with
+    // enough commas to make entries.
+    if (csvBytes.find('\0') != std::string_view::npos) {
+        result.error =
+            "The file is not text: it holds NUL bytes, as a program, a picture or a word processor's "
+            "document does. Save the table from the spreadsheet as \"CSV UTF-8\" or \"CSV\" and import "
+            "that file.";
+        return result;
+    }
     result.ok = true;
     std::array<std::size_t, 3> at = {0, 1, 2};
     bool firstData = true;

@@ -217,7 +217,8 @@ std::string describeOpenDialog(const OpenDialogRequest& request, const std::stri
     return std::string("{\"type\":\"open\",\"title\":") +
            titleOf(request.title.empty() ? tr("Open") : request.title) + ",\"folder\":" + jsonText(folder) +
            ",\"files\":" + list + ",\"accept\":" + jsonText(request.defaultExt) +
-           ",\"create\":" + (request.createPrompt ? "true" : "false") + "}";
+           ",\"create\":" + (request.createPrompt ? "true" : "false") +
+           ",\"largest\":" + std::to_string(request.largestFile) + "}";
 }
 
 std::string describeHelp(const std::string& fileName) {

@@ -98,4 +98,18 @@ TEST(WebOpenDialog, ListsTheFolderFilesOfTheFilterSortedAndNoFolders) {
     EXPECT_TRUE(platform::web::filesIn(folder / "missing", "*.txt|*.txt").empty());
 }
 
+// The page takes no file larger than the caller reads into its memory: it
+// is told the limit, and that a name may be new.
+TEST(WebOpenDialog, TellsThePageTheLargestFileTheCallerReads) {
+    platform::OpenDialogRequest request;
+    request.defaultExt = "csv";
+    request.createPrompt = true;
+    request.largestFile = std::uintmax_t{64} << 20;
+    const std::string described = platform::web::describeOpenDialog(request, "/wadeway", {"a.csv"});
+    EXPECT_NE(described.find("\"largest\":67108864"), std::string::npos) << described;
+    EXPECT_NE(described.find("\"accept\":\"csv\""), std::string::npos) << described;
+    EXPECT_NE(described.find("\"create\":true"), std::string::npos) << described;
+    EXPECT_NE(platform::web::describeOpenDialog({}, "/wadeway", {}).find("\"largest\":0"), std::string::npos);
+}
+
 }  // namespace

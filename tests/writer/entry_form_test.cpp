@@ -99,6 +99,18 @@ TEST_F(WriterTest, EnterWithoutAnAnswerWarnsAndKeepsWhatWasTyped) {
     EXPECT_EQ(form->Text1.text(), "Q?");
 }
 
+namespace {
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+}  // namespace
+
 // Text that the question file would read as structure, or that would split
 // an entry over two lines, never reaches the list: the teacher is told why
 // and finds the typed text as it was, to mend it.
@@ -116,6 +128,12 @@ TEST_F(WriterTest, EnterRefusesTextThatTheFileWouldReadAsStructureAndKeepsWhatWa
         {{"k", "Two\nlines", "a"}, "The question must be one line"},
         {{"k", "q", "Two\r\nlines"}, "The answer must be one line"},
         {{"a\rb", "q", "a"}, "The key must be one line"},
+        // One byte past the longest line the game reads, counting "Key=" for the key.
+        {{"k", std::string(65537, 'q'), "a"}, "The question is too long: it would take 65,537 bytes"},
+        {{"k", "q", std::string(65537, 'a')}, "The answer is too long"},
+        {{std::string(65533, 'k'), "q", "a"}, "where a line holds at most 65,532"},
+        // Counted in the file's bytes: 32,769 letters that take two bytes each.
+        {{"k", "q", repeated("\xCF\x80", 32769)}, "The answer is too long: it would take 65,538 bytes"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.why);
@@ -139,12 +157,14 @@ TEST_F(WriterTest, EnterRefusesTextThatTheFileWouldReadAsStructureAndKeepsWhatWa
     const Entry accepted[] = {{"Key=", " Key=x", "a"},
                               {"k", "[EndOfFile] ", "a"},
                               {"k", "Keys=3", "[EndOfFile]?"},
-                              {"k", "q", "User=x"}};
+                              {"k", "q", "User=x"},
+                              // The longest lines the game still reads.
+                              {std::string(65532, 'k'), std::string(65536, 'q'), std::string(65536, 'a')}};
     for (const Entry& e : accepted) {
         enter(e.key, e.question, e.answer);
     }
     EXPECT_TRUE(platform.messages().empty());
-    EXPECT_EQ(form->EntryCount, 4);
+    EXPECT_EQ(form->EntryCount, 5);
 }
 
 TEST_F(WriterTest, EditingTheQuestionAfterTheAnswerDingsAtEveryKeystrokeUntilEnter) {

@@ -87,13 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "A,Q,R,,\r\n"                       // 8: empty extra columns are fine
                    "A,\"never closed,R\r\nB,Q,R\r\n",  // 9 runs to the end
                    {{"A", "Q", "R"}},
-                   {2, 3, 4, 5, 6, 7, 9}}));
+                   {2, 3, 4, 5, 6, 7, 9}},
+        // A question one byte longer than the game reads is left out; one at
+        // the limit is taken.
+        ImportCase{"texts_longer_than_a_line_of_the_file_are_left_out",
+                   "A," + std::string(65537, 'q') + ",R\r\nA," + std::string(65536, 'q') + ",R\r\n",
+                   {{"A", std::string(65536, 'q'), "R"}},
+                   {1}}));
 
 TEST(CsvImport, RefusesUnicodeTextWithAReason) {
     const SpreadsheetImport result = importSpreadsheet(std::string("\xFF\xFEK\0e\0", 6));
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("UTF-16"), std::string::npos);
     EXPECT_TRUE(result.entries.empty());
+}
+
+// Binary bytes with commas and line ends in them would make rows, and some
+// rows entries; a NUL byte says the file is no text at all.
+TEST(CsvImport, RefusesAFileWithNulBytesAsNotText) {
+    for (const std::string& csv :
+         {std::string("A,\0Q,R\r\nB,Q,R\r\n", 15), std::string("K\0e\0y\0,\0Q\0", 10)}) {
+        const SpreadsheetImport result = importSpreadsheet(csv);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("The file is not text"), std::string::npos) << result.error;
+        EXPECT_TRUE(result.entries.empty());
+    }
 }
 
 TEST(CsvExport, QuotesWhatASpreadsheetWouldSplitAndMarksTheFileAsUtf8) {

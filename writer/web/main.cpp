@@ -48,10 +48,11 @@ class EntryKeeper {
                 : platform::fill(platform::tr("%1 entries you typed in this browser were not saved the last "
                                               "time."),
                                  {std::to_string(count)});
-        const auto reply = web_.messageBox(
-            {what + "\r\n\r\n" +
-                 platform::tr("Answer YES to take it back into the list, NO to throw it away."),
-             platform::tr(kTitle), platform::MessageButtons::YesNo, platform::MessageIcon::Question});
+        const std::string answer =
+            count > 1 ? platform::tr("Answer YES to take them back into the list, NO to throw them away.")
+                      : platform::tr("Answer YES to take it back into the list, NO to throw it away.");
+        const auto reply = web_.messageBox({what + "\r\n\r\n" + answer, platform::tr(kTitle),
+                                            platform::MessageButtons::YesNo, platform::MessageIcon::Question});
         if (reply == platform::MessageResult::Yes) {
             quizscribe::restoreUnsavedEntries(kept, form_);
         } else {

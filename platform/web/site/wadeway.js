@@ -867,6 +867,7 @@
 
   // ------------------------------------------------------------ dialogs
   function openDialog(id, d) {
+    if (d.type === 'text') { showText(d); return; }
     closeMenus();
     if (!firstDialogAt) firstDialogAt = performance.now();
     const overlay = document.createElement('div');
@@ -943,17 +944,6 @@
       input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') { e.preventDefault(); answer('ok ' + input.value); }
       });
-    } else if (d.type === 'text') {
-      // A text file shown as an editor would show it, to read beside the window.
-      const text = document.createElement('pre');
-      text.className = 'textfile';
-      text.tabIndex = 0;
-      text.textContent = d.text.replace(/\r\n/g, '\n');
-      body.classList.add('column');
-      body.appendChild(text);
-      addButton('Close', 'ok', true);
-      state.escape = () => answer('ok');
-      state.focus = text;
     } else if (d.type === 'open') {
       buildOpenDialog(d, body, addButton, answer, state);
     }
@@ -961,6 +951,36 @@
     modal = state;
     const first = state.focus || state.defaultButton || state.buttons[0];
     if (first) first.focus();
+  }
+
+  // A text file shown as an editor shows it: a window of its own beside the
+  // program, which goes on meanwhile (the writer's small Help window, with
+  // its Close Help, stays free to click). Each one opened stays until closed,
+  // as an editor started from the desktop does.
+  function showText(d) {
+    const el = document.createElement('div');
+    el.className = 'textwindow';
+    el.setAttribute('role', 'dialog');
+    el.setAttribute('aria-label', d.title);
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'title';
+    title.textContent = d.title;
+    const close = document.createElement('button');
+    close.className = 'closebox';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    bar.append(title, close);
+    const text = document.createElement('pre');
+    text.className = 'textfile';
+    text.tabIndex = 0;
+    text.textContent = d.text.replace(/\r\n/g, '\n');
+    el.append(bar, text);
+    close.addEventListener('click', () => el.remove());
+    text.addEventListener('keydown', (e) => { if (e.key === 'Escape') { e.preventDefault(); el.remove(); } });
+    document.body.appendChild(el);
+    text.focus();
   }
 
   function dialogKey(e) {
@@ -993,7 +1013,10 @@
   // Files chosen on this computer: where the program reads them, and how
   // they go back.
   const chosen = new Map(); // path in the program's file system -> { name, handle, stamp, download }
-  const kLargest = 32 * 1024 * 1024;
+  // The largest file any of the programs reads (the writer's spreadsheets);
+  // a larger one is never read into the page, whatever its size.
+  const kLargest = 64 * 1024 * 1024;
+  const writerPage = document.body.dataset.program === 'writer';
   const hasPicker = typeof window.showOpenFilePicker === 'function';
   const downloaded = [];
 
@@ -1004,6 +1027,31 @@
     } catch (e) {
       return null;
     }
+  }
+
+  // A file too large to read, as the programs see it: a file of its real
+  // size, outside the program folder, that holds none of its bytes and
+  // fails any read. The programs refuse such a file by its size first.
+  function standIn(file) {
+    try { FS.mkdir('/picked'); } catch (e) { /* there already */ }
+    const path = '/picked/' + file.name.replace(/\//g, '_');
+    FS.writeFile(path, new Uint8Array(0));
+    const node = FS.lookupPath(path).node;
+    node.usedBytes = file.size;
+    node.stream_ops = Object.assign({}, node.stream_ops, {
+      read() { throw new FS.ErrnoError(29); }, // EIO
+    });
+    return path;
+  }
+
+  // Whether the copy of a chosen file kept at `path` differs from the chosen
+  // bytes and was written after the chosen file was last changed.
+  function keptIsNewer(path, bytes, chosenModified) {
+    let kept;
+    try { kept = FS.stat(path); } catch (e) { return false; }
+    if (kept.mtime.getTime() <= chosenModified) return false;
+    const old = FS.readFile(path);
+    return old.length !== bytes.length || old.some((b, i) => b !== bytes[i]);
   }
 
   function buildOpenDialog(d, body, addButton, answer, state) {
@@ -1039,7 +1087,7 @@
     local.textContent = tr('A file from this computer\u2026');
     const input = document.createElement('input');
     input.type = 'file';
-    input.accept = '.txt,text/plain';
+    input.accept = { csv: '.csv,text/csv', ini: '.ini' }[d.accept] || '.txt,text/plain';
     input.style.display = 'none';
     // A teacher's own settings file goes into the program folder in this
     // browser, where the game reads it at every set-up from then on.
@@ -1064,7 +1112,9 @@
       status.textContent = fill(tr('%1 is now the settings file in this browser. The game reads it from the next ' +
         'game on (Game Play > Another Game).'), file.name);
     });
-    body.append(where, list, local, input, settings, settingsInput, status);
+    // The settings file is the game's: the writer's dialogs do not offer to replace it.
+    if (writerPage) body.append(where, list, local, input, status);
+    else body.append(where, list, local, input, settings, settingsInput, status);
 
     const finish = (path) => {
       // A file kept in this browser goes back to the computer as a download
@@ -1075,10 +1125,11 @@
       answer('file ' + path);
     };
     const fromFile = async (file, handle) => {
-      // A file far beyond any question file is not copied in: the program
-      // is given a name it cannot read, and says so in its own words.
-      if (file.size > kLargest) {
-        finish(folder + '/My files/.too large/' + file.name);
+      // A file far beyond anything the programs read is not read into the
+      // page at all: its size, from the browser's own record of the file,
+      // goes to the program, which refuses it in its own words.
+      if (file.size > (d.largest > 0 ? Math.min(d.largest, kLargest) : kLargest)) {
+        answer('file ' + standIn(file));
         return;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
@@ -1089,6 +1140,13 @@
       } else {
         try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
         path = folder + '/My files/' + file.name;
+        // The copy kept in this browser may hold the game's progress since
+        // the file was first chosen: choosing the same file again keeps the
+        // newer of the two, never loses the progress without a word.
+        if (keptIsNewer(path, bytes, file.lastModified)) {
+          finish(path);
+          return;
+        }
       }
       FS.writeFile(path, bytes);
       chosen.set(path, { name: file.name, handle, stamp: stampOf(path), download: !handle });
@@ -1201,16 +1259,47 @@
     return stamp;
   }
   let keptStamp = null;
-  // Copies the program folder to the browser's storage, when it has changed
-  // since the last copy. Null when all went well, else the reason.
-  function syncStorage() {
+  // The paths of a stamp, each with its line: a folder's line is its path
+  // and a slash, a file's its path, size and time.
+  function stampEntries(stamp) {
+    const entries = new Map();
+    for (const line of (stamp || '').split('\n')) {
+      if (!line) continue;
+      entries.set(line.endsWith('/') ? line.slice(0, -1) : line.replace(/ \d+ -?\d+$/, ''), line);
+    }
+    return entries;
+  }
+  // Copies what this page changed in the program folder since its last copy
+  // to the browser's storage; `done` gets the error, if any. Only those
+  // files go: the game and the writer in two tabs share the storage, and a
+  // copy of the whole folder as this page last saw it would put back old
+  // counters over another tab's progress and delete the files another tab
+  // has written since. The programs' own flushes of a file come here too.
+  function pushChanges(mount, done) {
     const stamp = storageStamp();
-    if (stamp === keptStamp) return Promise.resolve(null);
-    return new Promise((resolve) => {
-      FS.syncfs(false, (err) => {
-        if (!err) keptStamp = stamp;
-        resolve(err ? String(err.message || err.errno || err) : null);
+    if (stamp === keptStamp) { done(null); return; }
+    const now = stampEntries(stamp);
+    const before = stampEntries(keptStamp);
+    const touched = new Set();
+    for (const [p, line] of now) if (before.get(p) !== line) touched.add(p);
+    for (const p of before.keys()) if (!now.has(p)) touched.add(p);
+    const only = (set) => ({ ...set, entries: Object.fromEntries(Object.entries(set.entries).filter(([p]) => touched.has(p))) });
+    const finish = (err) => {
+      if (!err) keptStamp = stamp;
+      done(err || null);
+    };
+    IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) { finish(err); return; }
+      IDBFS.getRemoteSet(mount, (err2, remote) => {
+        if (err2) { finish(err2); return; }
+        IDBFS.reconcile(only(local), only(remote), finish);
       });
+    });
+  }
+  // Null when all went well, else the reason.
+  function syncStorage() {
+    return new Promise((resolve) => {
+      FS.syncfs(false, (err) => resolve(err ? String(err.message || err.errno || err) : null));
     });
   }
   let keepTimer = 0;
@@ -1512,11 +1601,25 @@
     document.title = writer ? tr('Quizscribe has ended') : tr('Wadeway has ended');
   }
 
+  // Whether the writer's unsaved work in the program folder has reached the
+  // browser's storage as it stands now.
+  const kUnsaved = '/wadeway/unsaved entries.txt';
+  function unsavedKept() {
+    if (keptStamp === null) return false;
+    const line = (stamp) => stamp.split('\n').find((l) => l.startsWith(kUnsaved + ' ')) || '';
+    return line(storageStamp()) === line(keptStamp);
+  }
+
   window.addEventListener('beforeunload', (e) => {
+    // The writer keeps what is typed in this browser's storage as it
+    // changes and offers it back at its next start, so leaving it asks only
+    // in the moment before the last change has reached the storage.
+    if (writerPage && !ended && unsavedKept()) return undefined;
+    if (writerPage && !ended) syncStorage();
     if (running && !ended) {
       // The browser asks its own question; the text is only a browser's old way of asking for it.
       e.preventDefault();
-      e.returnValue = tr('A game is running.');
+      e.returnValue = writerPage ? tr('Your entries are still being kept.') : tr('A game is running.');
       return e.returnValue;
     }
     return undefined;
@@ -1540,6 +1643,8 @@
   // A click counts from the release of the button, as the control reacts to it.
   document.addEventListener('mouseup', () => { lastInputAt = performance.now(); }, true);
   window.addEventListener('resize', () => relayout());
+  // A tab closed or put away: what the program folder holds goes to the storage now.
+  window.addEventListener('pagehide', () => { if (!ended) syncStorage(); });
 
   // The site's defaults: fetched while the program itself loads, then put
   // into the program's file system before it starts.
@@ -1581,6 +1686,15 @@
     FS.mkdir('/defaults');
     FS.mkdir('/locale');
     FS.mkdir('/wadeway');
+    // Reading the storage takes all of it; writing to it takes only what
+    // this page changed (pushChanges).
+    // Nothing is written before the storage has been read.
+    const wholeSync = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, callback) => {
+      if (populate) wholeSync(mount, populate, callback);
+      else if (keptStamp === null) callback(new Error('the storage has not been read yet'));
+      else pushChanges(mount, callback);
+    };
     FS.mount(IDBFS, {}, '/wadeway');
     addRunDependency('wadeway-files');
     const fromStorage = new Promise((resolve) => FS.syncfs(true, () => resolve()));
@@ -1633,7 +1747,9 @@
       document.getElementById('loading').style.display = 'none';
     },
     endProgram,
-    // For measurements and the end-to-end tests.
+    // For measurements and the end-to-end tests: whether the program folder
+    // is in the browser's storage as it stands.
+    kept() { return keptStamp !== null && storageStamp() === keptStamp; },
     stats() {
       const late = tickLate.map((t) => t.late);
       const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;

@@ -16,7 +16,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, openSync, ftruncateSync, closeSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, openSync, ftruncateSync, closeSync, utimesSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -248,6 +248,57 @@ test('files that cannot be question files are refused with the game\'s message a
     } finally {
       await context.close();
       rmSync(file, { force: true });
+    }
+  }
+});
+
+// The copy of a chosen file kept in this browser holds the game's progress;
+// choosing the same file from this computer again at Another Game keeps the
+// newer of the two: the kept copy over an older file, a file changed on the
+// computer since over the kept copy.
+test('choosing the same file from this computer again keeps the newer of it and the browser\'s copy', async () => {
+  const original = readFileSync(path.join(repo, 'data', 'Short Quiz.txt'));
+  const changed = Buffer.concat([Buffer.from('Key=Comets\r\nUse=1\r\nWhat is a comet\'s tail made of?\r\nGas and dust\r\n', 'latin1'), original]);
+  const cases = [
+    { name: 'the file on the computer is older', bytes: original, age: 3600, keptWins: true },
+    { name: 'the file on the computer changed since', bytes: changed, age: -3600, keptWins: false },
+  ];
+  for (const c of cases) {
+    const quiz = path.join(scratch, 'Again Quiz.txt');
+    writeFileSync(quiz, original);
+    const then = new Date(Date.now() - 2 * 3600 * 1000);
+    utimesSync(quiz, then, then);
+    const { context, page, errors } = await openPage();
+    try {
+      await pickFromComputer(page, quiz);
+      await control(page, 'btnStart').waitFor({ state: 'visible', timeout: 30000 });
+      await control(page, 'btnStart').click();
+      await page.waitForFunction(() => {
+        const q = document.querySelector('.win[data-name="Wadewayfm"] [data-name="QuestionBox"]');
+        return q && q.textContent.trim() !== '';
+      }, null, { timeout: 30000 });
+      const centreKey = keyOf((await stoneCaptions(page))['RoundButton1(11)']);
+      // Another Game writes the question asked into the copy kept in this browser.
+      await menu(page, 'mnuAdjust', 'mnuAnotherGame');
+      writeFileSync(quiz, c.bytes);
+      const at = new Date(Date.now() - c.age * 1000);
+      utimesSync(quiz, at, at);
+      await pickFromComputer(page, quiz);
+      await control(page, 'btnStart').waitFor({ state: 'visible', timeout: 30000 });
+      const keys = Object.values(await stoneCaptions(page)).map(keyOf);
+      assert.equal(keys.includes('Comets'), !c.keptWins, `${c.name}: ${keys.join(', ')}`);
+
+      if (c.keptWins) {
+        // Quit offers the kept copy, with the question asked in the first game.
+        const download = page.waitForEvent('download', { timeout: 30000 });
+        await control(page, 'Quitbtn').click();
+        const got = readFileSync(await (await download).path()).toString('latin1').split('\r\n');
+        assert.equal(got[got.indexOf(`Key=${centreKey}`) + 1], 'Use=2', `${c.name}: the progress is kept`);
+      }
+      assert.deepEqual(errors, [], c.name);
+    } finally {
+      await context.close();
+      rmSync(quiz, { force: true });
     }
   }
 });
