@@ -103,10 +103,10 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
     // document would otherwise come in as rows of garbage, some of them with
     // enough commas to make entries.
     if (csvBytes.find('\0') != std::string_view::npos) {
-        result.error =
+        result.error = platform::tr(
             "The file is not text: it holds NUL bytes, as a program, a picture or a word processor's "
             "document does. Save the table from the spreadsheet as \"CSV UTF-8\" or \"CSV\" and import "
-            "that file.";
+            "that file.");
         return result;
     }
     result.ok = true;

@@ -970,7 +970,7 @@
     const close = document.createElement('button');
     close.className = 'closebox';
     close.textContent = '\u00d7';
-    close.setAttribute('aria-label', 'Close');
+    close.setAttribute('aria-label', tr('Close'));
     bar.append(title, close);
     const text = document.createElement('pre');
     text.className = 'textfile';
