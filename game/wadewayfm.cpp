@@ -256,6 +256,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
       mnuUnJoggle(addItem(mnuAdjust, "mnuUnJoggle", "&Un-Joggle")),
       mnuAlternate(addItem(mnuAdjust, "mnuAlternate", "A&lternate")),
       mnuChangeTime(addItem(mnuAdjust, "mnuChangeTime", "&Change timer")),
+      mnuTeamLetters(addItem(mnuAdjust, "mnuTeamLetters", "&Team Letters on Won Stones")),
       mnuHelpSuite(addTopMenu(*this, "mnuHelpSuite", "&Help")),
       mnuAbout(addItem(mnuHelpSuite, "mnuAbout", "&About")),
       mnuHelp(addItem(mnuHelpSuite, "mnuHelp", "&Help")),
@@ -289,6 +290,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     connectSetUp();
     connectMenus();
     connectPlay();
+    connectAccessibility();
 }
 
 Wadewayfm::~Wadewayfm() = default;
