@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStringList>
 #include <QToolTip>
 #include <QWidget>
@@ -161,12 +162,30 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
     }
 
   protected:
+    // The focused control comes to the top while it has the focus, so that
+    // neighbours overlapping it do not hide its ring; it goes back to its
+    // place in the stack afterwards, so the board looks as laid out.
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
+        above_ = nullptr;
+        if (QWidget* parent = parentWidget()) {
+            const QObjectList& stack = parent->children();
+            for (qsizetype i = stack.indexOf(this) + 1; i >= 1 && i < stack.size(); ++i) {
+                if (auto* w = qobject_cast<QWidget*>(stack.at(i))) {
+                    above_ = w;
+                    break;
+                }
+            }
+        }
+        raise();
         update();
     }
     void focusOutEvent(QFocusEvent* event) override {
         QWidget::focusOutEvent(event);
+        if (above_ != nullptr) {
+            stackUnder(above_);
+        }
+        above_ = nullptr;
         update();
     }
 
@@ -432,6 +451,7 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
     ControlSite* site_ = nullptr;
     bool pressedOnLabel_ = false;
     AccessibleInfo told_;
+    QPointer<QWidget> above_;
 };
 
 }  // namespace

@@ -247,6 +247,8 @@ TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
     QApplication::setActiveWindow(board);
     // Tab from the last outcome button goes round the ring into the board at
     // its first open stone, once, not through all 23.
+    QWidget* client = stoneWidget(0)->parentWidget();
+    const QList<QWidget*> stacked = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     auto* draw = board->findChild<QWidget*>(QStringLiteral("btnDraw"));
     draw->setFocus(Qt::TabFocusReason);
     int presses = 0;
@@ -283,6 +285,8 @@ TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
     // Tab leaves the board for the next control of the ring.
     press(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(QApplication::focusWidget()->objectName().startsWith(QStringLiteral("RoundButton1")));
+    EXPECT_EQ(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), stacked)
+        << "the focused stone, raised to show its ring, is back in its place";
     press(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("RoundButton1(0)"))
         << "Shift+Tab comes back into the board at its first open stone";
