@@ -82,6 +82,9 @@
       i++;
     }
     if (plain) el.appendChild(document.createTextNode(plain));
+    // The underlined access key splits the text: the whole caption is the name.
+    if (el.querySelector('u')) el.setAttribute('aria-label', el.textContent);
+    else el.removeAttribute('aria-label');
   }
   function plainCaption(caption) {
     return (caption || '').replace(/&&/g, '\u0000').replace(/&/g, '').replace(/\u0000/g, '&');
@@ -464,7 +467,7 @@
         setAttr(el, 'aria-label', a.name);
         break;
       case 'button':
-        setAttr(el, 'aria-label', a.name !== plainCaption(d.caption) ? a.name : null);
+        setAttr(el, 'aria-label', a.name);
         break;
       case 'checkbox':
         setAttr(el, 'role', 'checkbox');
@@ -569,6 +572,8 @@
     svg.setAttribute('width', box.width);
     svg.setAttribute('height', box.height);
     svg.setAttribute('viewBox', `0 0 ${box.width} ${box.height}`);
+    // Only drawn: what the control is, its element says.
+    svg.setAttribute('aria-hidden', 'true');
     el.appendChild(svg);
     return svg;
   }
@@ -770,6 +775,7 @@
       row.dataset.index = k;
       row.setAttribute('role', item.checked ? 'menuitemcheckbox' : 'menuitem');
       if (item.checked) row.setAttribute('aria-checked', 'true');
+      row.setAttribute('aria-label', plainCaption(item.caption));
       const mark = document.createElement('span');
       mark.className = 'mark';
       mark.textContent = item.checked ? '\u2713' : '';

@@ -46,10 +46,26 @@ after(async () => {
 
 const board = () => page.locator('.win[data-name="Wadewayfm"]');
 const stone = (i) => board().locator(`.ctl-site[data-name="RoundButton1(${i})"]`);
-// What chromium's accessibility tree says of an element.
+// What chromium's own accessibility tree says of an element, through its
+// DevTools protocol: role, name, description and the states.
+let cdp;
 async function spoken(locator) {
+  cdp ??= await page.context().newCDPSession(page);
   const handle = await locator.elementHandle();
-  return page.accessibility.snapshot({ root: handle, interestingOnly: false });
+  const { result } = await cdp.send('Runtime.evaluate', {
+    expression: `document.querySelector(${JSON.stringify(await handle.evaluate((el) => `[data-name="${el.dataset.name}"]`))})`,
+  });
+  const { node } = await cdp.send('DOM.describeNode', { objectId: result.objectId });
+  const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { backendNodeId: node.backendNodeId, fetchRelatives: false });
+  const ax = nodes.find((n) => n.backendDOMNodeId === node.backendNodeId) ?? nodes[0];
+  const property = (name) => ax.properties?.find((p) => p.name === name)?.value.value;
+  return {
+    role: ax.role?.value,
+    name: ax.name?.value,
+    description: ax.description?.value ?? '',
+    disabled: property('disabled') === true,
+    pressed: property('pressed'),
+  };
 }
 const captionOf = async (i) => (await stone(i).locator('.caption').textContent()).trim();
 
@@ -129,7 +145,7 @@ test('a turn is played with the keyboard alone, and the stone tells its state', 
     `Won by ${team}`,
     { timeout: 5000 },
   );
-  assert.equal((await spoken(stone(11))).pressed, false);
+  assert.equal((await spoken(stone(11))).pressed, 'false');
 
   // TAB enters the board at its first open stone; the arrows go in board
   // order past the won one; SPACE chooses.
