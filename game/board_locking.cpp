@@ -13,6 +13,8 @@ void Wadewayfm::LockBoard() {
             stone->setEnabled(false);
         }
     }
+    StoneInPlay_ = false;
+    DescribeStones();
 }
 
 void Wadewayfm::UnlockBoard() {
@@ -25,6 +27,8 @@ void Wadewayfm::UnlockBoard() {
             stone->setEnabled(true);
         }
     }
+    StoneInPlay_ = false;
+    DescribeStones();
 }
 
 }  // namespace wadeway

@@ -230,6 +230,8 @@ void Wadewayfm::RoundButton1_Click(std::int16_t Index) {
     btnRight.setVisible(false);
     btnWrong.setVisible(false);
     CurrentStone = Index;
+    StoneInPlay_ = true;
+    DescribeStones();
 
     const std::uint64_t generation = SetUpGeneration;
     bool found = false;

@@ -43,6 +43,7 @@ platform::Color Wadewayfm::playingColor() const {
 void Wadewayfm::passTurn() {
     TeamAToPlay = Bool16::of(!TeamAToPlay.isTrue());
     Lamp1.setFillColor(playingColor());
+    DescribeTurn();
 }
 
 bool Wadewayfm::waitForTick(Bool16& flag, const platform::Timer& timer) {
@@ -86,6 +87,7 @@ void Wadewayfm::btnStart_Click() {
 void Wadewayfm::Timer1_Timer() {
     ++SecondsElapsed;
     AnswerBox.setCaption(std::to_string(TimerSeconds - SecondsElapsed));
+    AnswerBox.setAccessibleName(secondsLeftText(TimerSeconds - SecondsElapsed));
     PlayTickSound();
     platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
     if (SecondsElapsed < TimerSeconds) {

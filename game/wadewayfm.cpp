@@ -266,6 +266,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
       mnuUnJoggle(addItem(mnuAdjust, "mnuUnJoggle", trNoop("&Un-Joggle"))),
       mnuAlternate(addItem(mnuAdjust, "mnuAlternate", trNoop("A&lternate"))),
       mnuChangeTime(addItem(mnuAdjust, "mnuChangeTime", trNoop("&Change timer"))),
+      mnuTeamLetters(addItem(mnuAdjust, "mnuTeamLetters", trNoop("&Team Letters on Won Stones"))),
       mnuHelpSuite(addTopMenu(*this, "mnuHelpSuite", trNoop("&Help"))),
       mnuAbout(addItem(mnuHelpSuite, "mnuAbout", trNoop("&About"))),
       mnuHelp(addItem(mnuHelpSuite, "mnuHelp", trNoop("&Help"))),
@@ -299,6 +300,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     connectSetUp();
     connectMenus();
     connectPlay();
+    connectAccessibility();
 }
 
 Wadewayfm::~Wadewayfm() = default;

@@ -27,6 +27,9 @@ namespace wadeway {
 using StoneFactory = std::function<platform::ControlSite*(platform::Window& window, int index,
                                                           platform::TwipsRect rect, std::string& error)>;
 
+// How the countdown reads aloud: "14 seconds left".
+std::string secondsLeftText(int seconds);
+
 // The game's main window: the board that the players see and the
 // quizmaster's console. It owns its controls and the game's variables under
 // their given names; the handlers of each concern live in their own source file.
@@ -104,6 +107,10 @@ class Wadewayfm final : public platform::Window {
     platform::MenuItem& mnuUnJoggle;
     platform::MenuItem& mnuAlternate;
     platform::MenuItem& mnuChangeTime;
+    // Puts the winning team's letter on each won stone, so that a won stone
+    // is told by more than its colour. Off at first; like Alternate, it
+    // carries over into later games.
+    platform::MenuItem& mnuTeamLetters;
     platform::MenuItem& mnuHelpSuite;
     platform::MenuItem& mnuAbout;
     platform::MenuItem& mnuHelp;
@@ -258,6 +265,13 @@ class Wadewayfm final : public platform::Window {
     void mnuUnJoggle_Click();
     void mnuAutoJog_Click();
 
+    // --- What assistive technology is told: each stone's state (still to
+    // play, in play, won by which team) and its team letter when that option
+    // is on, and whose turn the lamp shows.
+    void DescribeStones();
+    void DescribeTurn();
+    void mnuTeamLetters_Click();
+
     // --- Quit (the button and the menu item): save the question file, then
     // end the program at once, with no unload handler and no message.
     void Quit();
@@ -286,6 +300,9 @@ class Wadewayfm final : public platform::Window {
     // Give the controls of set-up and of the menus their handlers.
     void connectSetUp();
     void connectMenus();
+    void connectAccessibility();
+    // A stone has been chosen and its play is not over yet.
+    bool StoneInPlay_ = false;
 
     platform::Platform& platform_;
     platform::RandomSource& random_;

@@ -49,6 +49,37 @@ void Control::setToolTip(std::string text) {
     changed();
 }
 
+void Control::setAccessibleName(std::string text) {
+    accessibleName_ = std::move(text);
+    changed();
+}
+
+void Control::setAccessibleDescription(std::string text) {
+    if (text == accessibleDescription_) {
+        return;
+    }
+    accessibleDescription_ = std::move(text);
+    changed();
+}
+
+void Control::setAccessibleRole(AccessibleRole role) {
+    accessibleRole_ = role;
+    changed();
+}
+
+void Control::setAccessibleLive(bool v) {
+    accessibleLive_ = v;
+    changed();
+}
+
+void Control::setAccessiblySelected(bool v) {
+    if (v == accessiblySelected_) {
+        return;
+    }
+    accessiblySelected_ = v;
+    changed();
+}
+
 void Control::setTag(std::string text) {
     tag_ = std::move(text);
 }
@@ -85,6 +116,8 @@ bool Control::effectivelyUsable() const {
 
 void CaptionedControl::setCaption(std::string text) {
     caption_ = std::move(text);
+    // A name given for the old caption (the seconds left) would now be wrong.
+    forgetAccessibleName();
     changed();
 }
 

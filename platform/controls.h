@@ -39,6 +39,23 @@ enum class ControlKind {
 // Whether the user can move the focus to a control of this kind with TAB.
 bool takesFocus(ControlKind kind);
 
+// What a control is to assistive technology (a screen reader, a switch
+// device). Default derives it from the control's kind; a program sets another
+// where the kind alone says too little (a shape that shows whose turn it is).
+enum class AccessibleRole {
+    Default,
+    None,  // nothing for assistive technology (timers, players, decoration)
+    Label,
+    Button,
+    Group,
+    TextBox,
+    CheckBox,
+    Picture,
+    MenuItem,
+    Graphic,
+    Status,  // a small indicator whose changes are announced
+};
+
 // The properties every control has. Position and size are in twips, relative
 // to the window's client area for a control on the window, and relative to
 // the frame for a control inside a frame (as the backend draws it).
@@ -99,8 +116,26 @@ class Control {
     void attachPeer(ControlPeer* peer) { peer_ = peer; }
     ControlPeer* peer() const { return peer_; }
 
+    // What assistive technology is told beyond what the control shows. The
+    // name, when set, replaces the one derived from the caption (and on a
+    // captioned control holds only until the caption changes); the
+    // description tells the state a program knows and the control does not
+    // (who won a stone). A live control has its changes announced.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string text);
+    const std::string& accessibleDescription() const { return accessibleDescription_; }
+    void setAccessibleDescription(std::string text);
+    AccessibleRole accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(AccessibleRole role);
+    bool accessibleLive() const { return accessibleLive_; }
+    void setAccessibleLive(bool v);
+    // The control is the one chosen among its kind (the stone in play).
+    bool accessiblySelected() const { return accessiblySelected_; }
+    void setAccessiblySelected(bool v);
+
   protected:
     void changed();
+    void forgetAccessibleName() { accessibleName_.clear(); }
 
   private:
     ControlKind kind_;
@@ -115,6 +150,11 @@ class Control {
     Control* container_ = nullptr;
     Window* window_ = nullptr;
     ControlPeer* peer_ = nullptr;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
+    AccessibleRole accessibleRole_ = AccessibleRole::Default;
+    bool accessibleLive_ = false;
+    bool accessiblySelected_ = false;
 };
 
 // Text alignment of labels and text boxes.

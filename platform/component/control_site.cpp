@@ -317,6 +317,14 @@ Status ControlSite::setTeamBWon(bool value) {
     return setProperty(kTeamBWon, Variant(Bool16::of(value)));
 }
 
+void ControlSite::setBadge(std::string text) {
+    if (text == badge_) {
+        return;
+    }
+    badge_ = std::move(text);
+    changed();
+}
+
 std::int16_t ControlSite::spare() {
     const auto v = getProperty(kSpare);
     return v.ok() ? v->toInt16().valueOr(0) : std::int16_t{0};

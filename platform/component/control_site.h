@@ -128,6 +128,12 @@ class ControlSite final : public Control {
     // the container's tooltip of the site.
     std::string toolTipAt(Twips x, Twips y) const;
 
+    // A short mark the container draws over the control, apart from what the
+    // control draws itself (the letter of the team that won a stone); empty
+    // for none. The control never sees it.
+    const std::string& badge() const { return badge_; }
+    void setBadge(std::string text);
+
     // --- What a backend draws.
     const com::HostSurface& surface() const { return surface_; }
     const com::HostShape& circle() const { return circle_; }
@@ -152,6 +158,7 @@ class ControlSite final : public Control {
     com::ComponentControl* control_ = nullptr;
     FontDesc ambientFont_;
     bool live_ = false;
+    std::string badge_;
     ControlSitePeer* sitePeer_ = nullptr;
 };
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/control_site_widget.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStringList>
 #include <QToolTip>
 #include <QWidget>
@@ -14,9 +16,11 @@
 
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
+#include "platform/qt/accessible_controls.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
 #include "platform/translation.h"
+#include "platform/window.h"
 
 namespace platform::qt {
 
@@ -114,17 +118,29 @@ const QFont& cachedFontOf(const FontDesc& desc) {
     return cache.back().font;
 }
 
-class ControlSiteWidget final : public QWidget, public ControlSitePeer {
+QString objectNameOf(const std::string& name, int index) {
+    return QString::fromStdString(name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+}
+
+class ControlSiteWidget final : public QWidget, public ControlSitePeer, public AccessibleControlSource {
   public:
     ControlSiteWidget(ControlSite& site, QWidget* parent) : QWidget(parent), site_(&site) {
-        setObjectName(QString::fromStdString(
-            site.name() + (site.index() >= 0 ? "(" + std::to_string(site.index()) + ")" : "")));
+        setObjectName(objectNameOf(site.name(), site.index()));
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
         setMouseTracking(true);
+        // Only the keyboard gives a hosted control the focus, so the focus
+        // ring shows just for those who steer with it, and a mouse click
+        // leaves the board looking as it did.
+        setFocusPolicy(Qt::TabFocus);
+        markServed(*this);
         site.attachSitePeer(this);
         sync();
     }
+
+    // --- AccessibleControlSource
+    Control* accessibleControl() const override { return site_; }
+    void pressFromAssistant() override { pressCaption(); }
 
     ~ControlSiteWidget() override {
         if (site_ != nullptr) {
@@ -147,6 +163,65 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
     }
 
   protected:
+    // The focused control comes to the top while it has the focus, so that
+    // neighbours overlapping it do not hide its ring; it goes back to its
+    // place in the stack afterwards, so the board looks as laid out.
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        above_ = nullptr;
+        if (QWidget* parent = parentWidget()) {
+            const QObjectList& stack = parent->children();
+            for (qsizetype i = stack.indexOf(this) + 1; i >= 1 && i < stack.size(); ++i) {
+                if (auto* w = qobject_cast<QWidget*>(stack.at(i))) {
+                    above_ = w;
+                    break;
+                }
+            }
+        }
+        raise();
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        if (above_ != nullptr) {
+            stackUnder(above_);
+        }
+        above_ = nullptr;
+        update();
+    }
+
+    // SPACE or ENTER clicks the control; the arrows go to the previous or
+    // next control of the same array that can be used, in the order of its
+    // indexes (the board's order), coming round at either end.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (site_ == nullptr || event->modifiers() != Qt::NoModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        switch (event->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                event->accept();
+                if (!event->isAutoRepeat()) {
+                    pressCaption();
+                }
+                return;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                event->accept();
+                focusNeighbour(+1);
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                event->accept();
+                focusNeighbour(-1);
+                return;
+            default:
+                QWidget::keyPressEvent(event);
+        }
+    }
+
     bool event(QEvent* event) override {
         if (event->type() != QEvent::ToolTip) {
             return QWidget::event(event);
@@ -179,6 +254,10 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         paintCircle(p);
         paintCaption(p);
+        paintBadge(p);
+        if (hasFocus()) {
+            paintFocusRing(p);
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -220,6 +299,50 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
         }
         setGeometry(TwipsScale::toPixels(site_->rect()));
         setVisible(site_->visible());
+        AccessibleInfo info = describeAccessibly(*site_);
+        announceChanges(this, told_, info);
+        told_ = std::move(info);
+    }
+
+    // A click in the middle of the caption's box, where a mouse would click.
+    void pressCaption() {
+        if (site_ == nullptr) {
+            return;
+        }
+        const TwipsRect box = site_->label().box();
+        userClick(box.left + box.width / 2, box.top + box.height / 2);
+    }
+
+    void focusNeighbour(int step) {
+        const Window* window = site_->window();
+        if (window == nullptr || site_->index() < 0) {
+            return;
+        }
+        std::vector<const Control*> members;
+        for (const auto& c : window->controls()) {
+            if (c->name() == site_->name() && c->index() >= 0) {
+                members.push_back(c.get());
+            }
+        }
+        std::sort(members.begin(), members.end(),
+                  [](const Control* a, const Control* b) { return a->index() < b->index(); });
+        const auto here = std::find(members.begin(), members.end(), site_);
+        if (here == members.end()) {
+            return;
+        }
+        const auto n = static_cast<std::ptrdiff_t>(members.size());
+        std::ptrdiff_t i = here - members.begin();
+        for (std::ptrdiff_t k = 1; k < n; ++k) {
+            const Control* next = members[static_cast<std::size_t>((i + step * k + n * n) % n)];
+            if (!next->effectivelyUsable()) {
+                continue;
+            }
+            if (auto* w = parentWidget()->findChild<QWidget*>(objectNameOf(next->name(), next->index()),
+                                                              Qt::FindDirectChildrenOnly)) {
+                w->setFocus(Qt::TabFocusReason);
+            }
+            return;
+        }
     }
 
     bool onLabel(const QPointF& at) const {
@@ -280,8 +403,56 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer {
         p.restore();
     }
 
+    QRectF circleBox() const {
+        const QRectF box = TwipsScale::toPixelsF(site_->circle().box());
+        const double diameter = std::min(box.width(), box.height());
+        return {box.center().x() - diameter / 2, box.center().y() - diameter / 2, diameter, diameter};
+    }
+
+    // The container's mark: a letter in a small white disc low in the circle,
+    // readable on any fill.
+    void paintBadge(QPainter& p) const {
+        if (site_->badge().empty()) {
+            return;
+        }
+        const QRectF circle = circleBox();
+        const double d = std::max(12.0, circle.width() * 0.34);
+        const QRectF disc(circle.center().x() - d / 2, circle.bottom() - d - circle.height() * 0.06, d, d);
+        p.save();
+        p.setPen(QPen(Qt::black, std::max(1.0, d / 14)));
+        p.setBrush(Qt::white);
+        p.drawEllipse(disc);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(std::max(8, static_cast<int>(d * 0.62)));
+        p.setFont(font);
+        p.drawText(disc, Qt::AlignCenter, toQString(site_->badge()));
+        p.restore();
+    }
+
+    // A dashed ring inside the circle's edge, black over white, so that it
+    // shows on every fill.
+    void paintFocusRing(QPainter& p) const {
+        const QRectF circle = circleBox();
+        if (circle.width() <= 8) {
+            return;
+        }
+        const double inset = std::max(3.0, circle.width() * 0.04);
+        const QRectF ring = circle.adjusted(inset, inset, -inset, -inset);
+        p.save();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawEllipse(ring);
+        QPen dashes(Qt::black, 3, Qt::DashLine);
+        p.setPen(dashes);
+        p.drawEllipse(ring);
+        p.restore();
+    }
+
     ControlSite* site_ = nullptr;
     bool pressedOnLabel_ = false;
+    AccessibleInfo told_;
+    QPointer<QWidget> above_;
 };
 
 }  // namespace

@@ -38,6 +38,29 @@ void ControlMirror::controlChanged() {
         syncPlacement();
     }
     syncContent();
+    syncAccessible();
+}
+
+void ControlMirror::syncAccessible() {
+    AccessibleInfo info = describeAccessibly(*control_);
+    QWidget* w = widget();
+    if (servedAccessibly()) {
+        markServed(*w);
+        announceChanges(w, told_, info);
+    } else {
+        // Qt's own interface reads these and announces their changes; a text
+        // box's editor is what the user reaches, so it carries the name.
+        QWidget* target = control_->kind() == ControlKind::TextBox ? focusTarget(w) : w;
+        const QString name = toQString(info.name);
+        if (target->accessibleName() != name) {
+            target->setAccessibleName(name);
+        }
+        const QString description = toQString(info.description);
+        if (target->accessibleDescription() != description) {
+            target->setAccessibleDescription(description);
+        }
+    }
+    told_ = std::move(info);
 }
 
 void ControlMirror::detach() {
@@ -294,6 +317,7 @@ class ShapeWidget final : public QWidget, public ControlMirror {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     QWidget* widget() override { return this; }
+    bool servedAccessibly() const override { return true; }
 
   protected:
     void syncContent() override {
@@ -384,6 +408,7 @@ class FrameWidget final : public QWidget, public ControlMirror {
         setAutoFillBackground(true);
     }
     QWidget* widget() override { return this; }
+    bool servedAccessibly() const override { return true; }
 
   protected:
     void syncContent() override {

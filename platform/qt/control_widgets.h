@@ -3,7 +3,9 @@
 
 #include <QWidget>
 
+#include "platform/accessibility.h"
 #include "platform/controls.h"
+#include "platform/qt/accessible_controls.h"
 
 namespace platform::qt {
 
@@ -23,7 +25,7 @@ class ControlHost {
 // re-reads the control after every change: place, size, visibility, enabled
 // state and tip, then what the kind shows. Detached, it never touches the
 // control again, so the control may go before the widget does.
-class ControlMirror : public ControlPeer {
+class ControlMirror : public ControlPeer, public AccessibleControlSource {
   public:
     ControlMirror(Control& control, ControlHost& host);
     ~ControlMirror() override;
@@ -34,6 +36,7 @@ class ControlMirror : public ControlPeer {
     void detach();
     Control* control() const { return control_; }
     virtual QWidget* widget() = 0;
+    Control* accessibleControl() const override { return control_; }
 
   protected:
     // Shows the kind's own properties; only called while attached.
@@ -44,11 +47,17 @@ class ControlMirror : public ControlPeer {
     virtual void detaching() {}
     ControlHost& host() const { return *host_; }
 
+    // Whether the widget is served whole by the platform's accessibility
+    // interface, rather than by its Qt class's own with the control's name.
+    virtual bool servedAccessibly() const { return false; }
+
   private:
     void syncPlacement();
+    void syncAccessible();
 
     Control* control_ = nullptr;
     ControlHost* host_ = nullptr;
+    AccessibleInfo told_;
 };
 
 // Builds the widget that mirrors `control` (on its container's widget),

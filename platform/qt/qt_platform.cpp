@@ -10,6 +10,7 @@
 
 #include "platform/component/control_site.h"
 #include "platform/dispatch.h"
+#include "platform/qt/accessible_controls.h"
 #include "platform/qt/control_site_widget.h"
 #include "platform/qt/event_guard.h"
 #include "platform/qt/help_viewer.h"
@@ -49,6 +50,7 @@ QWidget* controlSiteWidget(Control& control, QWidget* parent) {
 
 QtPlatform::QtPlatform(const ProgramFolder& folder)
     : folder_(folder), help_(std::make_unique<HelpViewer>()), waveCache_(std::make_shared<WaveCache>()) {
+    installAccessibleControls();
     installFontSubstitutions();
     // The platform decides when the program ends: a window hidden or a splash
     // unloaded while the next window loads must not end it.

@@ -294,6 +294,25 @@ void WindowWidget::applyTabOrder() {
     tabChain_ = std::move(chain);
 }
 
+// A control array of hosted controls (the board's stones) is one stop of the
+// ring: TAB enters it at its first usable member and leaves it from any, and
+// the arrows move within it.
+bool WindowWidget::isArrayEntry(const Control& control, const Control* from) const {
+    if (control.kind() != ControlKind::ControlSite || control.index() < 0) {
+        return true;
+    }
+    if (from != nullptr && from->kind() == ControlKind::ControlSite && from->name() == control.name()) {
+        return false;
+    }
+    for (const auto& c : window_->controls()) {
+        if (c->name() == control.name() && c->index() >= 0 && c->index() < control.index() &&
+            c->effectivelyUsable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WindowWidget::focusNextPrevChild(bool next) {
     if (window_ == nullptr) {
         return QMainWindow::focusNextPrevChild(next);
@@ -309,9 +328,10 @@ bool WindowWidget::focusNextPrevChild(bool next) {
             }
         }
     }
-    Control* target = window_->nextTabStop(current, next, [this](const Control& control) {
+    Control* target = window_->nextTabStop(current, next, [this, current](const Control& control) {
         ControlMirror* m = mirrorOf(&control);
-        return m != nullptr && (focusTarget(m->widget())->focusPolicy() & Qt::TabFocus) != 0;
+        return m != nullptr && (focusTarget(m->widget())->focusPolicy() & Qt::TabFocus) != 0 &&
+               isArrayEntry(control, current);
     });
     if (target == nullptr) {
         return false;

@@ -56,6 +56,7 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool isArrayEntry(const Control& control, const Control* from) const;
 
   private:
     void addControlWidget(Control& control);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/accessibility.h"
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
 #include "platform/controls.h"
@@ -158,7 +159,47 @@ void describeSite(Json& json, const ControlSite& site) {
         caption.font("font", label.font()->value());
     }
     caption.text("toolTip", label.toolTip()).flag("upArrow", label.pointer() == com::MousePointer::UpArrow);
-    json.raw("circle", circle.str()).raw("label", caption.str());
+    json.raw("circle", circle.str()).raw("label", caption.str()).text("badge", site.badge());
+}
+
+const char* roleName(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::Label:
+            return "label";
+        case AccessibleRole::Button:
+            return "button";
+        case AccessibleRole::Group:
+            return "group";
+        case AccessibleRole::TextBox:
+            return "textbox";
+        case AccessibleRole::CheckBox:
+            return "checkbox";
+        case AccessibleRole::Picture:
+            return "img";
+        case AccessibleRole::MenuItem:
+            return "menuitem";
+        case AccessibleRole::Graphic:
+            return "graphic";
+        case AccessibleRole::Status:
+            return "status";
+        case AccessibleRole::Default:
+        case AccessibleRole::None:
+            break;
+    }
+    return "none";
+}
+
+// What the page tells assistive technology through ARIA, as the platform
+// derives it for every backend.
+std::string ariaOf(const Control& control) {
+    const AccessibleInfo info = platform::describeAccessibly(control);
+    Json json;
+    json.raw("role", std::string("\"") + roleName(info.role) + "\"")
+        .text("name", info.name)
+        .text("description", info.description)
+        .flag("live", info.live)
+        .flag("selected", info.selected);
+    return json.str();
 }
 
 }  // namespace
@@ -193,7 +234,8 @@ std::string describeControl(const Control& control, int id, int containerId) {
         .flag("enabled", control.enabled())
         .flag("usable", control.effectivelyUsable())
         .number("tabIndex", control.tabIndex())
-        .text("toolTip", control.toolTip());
+        .text("toolTip", control.toolTip())
+        .raw("a11y", ariaOf(control));
     switch (control.kind()) {
         case ControlKind::Label: {
             const auto& label = static_cast<const Label&>(control);

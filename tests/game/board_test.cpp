@@ -168,6 +168,7 @@ TEST_F(BoardTest, TheMenuBarHoldsItsEntriesAndItemsInOrderAllEnabledAndUnchecked
         "  mnuUnJoggle=&Un-Joggle",
         "  mnuAlternate=A&lternate",
         "  mnuChangeTime=&Change timer",
+        "  mnuTeamLetters=&Team Letters on Won Stones",
         "mnuHelpSuite=&Help",
         "  mnuAbout=&About",
         "  mnuHelp=&Help",

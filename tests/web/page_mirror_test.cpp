@@ -163,3 +163,34 @@ TEST_F(WebMirror, LetsGoOfAnUnloadedWindowAndItsControls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebMirror, SendsWhatAssistiveTechnologyIsToldAndItsChanges) {
+    button_->setCaption("&Right");
+    PageMirror mirror;
+    mirror.attach(window_);
+    std::string sent = page().callsStartingWith("putControls").at(0);
+    EXPECT_NE(sent.find(R"("a11y":{"role":"button","name":"Right","description":"","live":false)"),
+              std::string::npos)
+        << sent;
+    EXPECT_NE(sent.find(R"("a11y":{"role":"group","name":"")"), std::string::npos) << sent;
+
+    page().clear();
+    label_->setAccessibleLive(true);
+    label_->setCaption("14");
+    label_->setAccessibleName("14 seconds left");
+    mirror.flush();
+    sent = page().callsStartingWith("putControls").at(0);
+    EXPECT_NE(sent.find(R"("a11y":{"role":"label","name":"14 seconds left","description":"","live":true)"),
+              std::string::npos)
+        << sent;
+
+    page().clear();
+    button_->setAccessibleDescription("Won by Team A");
+    mirror.flush();
+    EXPECT_NE(page().callsStartingWith("putControls").at(0).find(R"("description":"Won by Team A")"),
+              std::string::npos);
+}
+
+}  // namespace

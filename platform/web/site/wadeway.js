@@ -155,6 +155,9 @@
       i++;
     }
     if (plain) el.appendChild(document.createTextNode(plain));
+    // The underlined access key splits the text: the whole caption is the name.
+    if (el.querySelector('u')) el.setAttribute('aria-label', el.textContent);
+    else el.removeAttribute('aria-label');
   }
   function plainCaption(caption) {
     return (caption || '').replace(/&&/g, '\u0000').replace(/&/g, '').replace(/\u0000/g, '&');
@@ -334,6 +337,10 @@
         el = document.createElement('div');
         el.addEventListener('click', (e) => siteClick(d.id, el, e));
         el.addEventListener('mousemove', (e) => siteHover(d.id, el, e));
+        el.addEventListener('keydown', (e) => siteKey(d.id, e));
+        // Only the keyboard puts the focus on a stone: a mouse click leaves
+        // the board as it looked.
+        el.addEventListener('mousedown', (e) => e.preventDefault());
         break;
       case 'picture':
         el = document.createElement('div');
@@ -347,7 +354,6 @@
         if (!d.multiLine) field.type = 'text';
         field.className = 'field';
         field.spellcheck = false;
-        field.setAttribute('aria-label', d.name);
         // The programs keep a many-line text's breaks as CR LF, as the desktop's boxes give them.
         field.posted = [];
         field.addEventListener('input', () => {
@@ -391,6 +397,7 @@
       if (c.el.parentNode !== parent) parent.appendChild(c.el);
       renderControl(c);
     }
+    setBoardTabStops(windowId);
   }
 
   // A caption shrinks to fit its control, as on the desktop, down to two
@@ -408,6 +415,11 @@
   }
 
   function renderControl(c) {
+    drawControl(c);
+    applyAria(c);
+  }
+
+  function drawControl(c) {
     const d = c.data;
     const el = c.el;
     const box = place(el, d);
@@ -492,6 +504,136 @@
     }
   }
 
+  // ------------------------------------------------------------ assistive technology
+  // What the platform derived for each control (d.a11y) becomes ARIA on the
+  // element that stands for it: role, name, description, live region, state.
+  function setAttr(el, name, value) {
+    if (value === null || value === undefined || value === '') el.removeAttribute(name);
+    else if (el.getAttribute(name) !== String(value)) el.setAttribute(name, value);
+  }
+
+  // A text for screen readers only, kept in the element's last child.
+  function spokenText(el, text) {
+    let span = el.querySelector(':scope > .spoken');
+    if (!text) { if (span) span.remove(); return; }
+    if (!span) { span = document.createElement('span'); span.className = 'spoken'; }
+    if (span.textContent !== text) span.textContent = text;
+    if (span !== el.lastChild) el.appendChild(span);
+  }
+
+  function applyAria(c) {
+    const d = c.data;
+    const el = c.el;
+    const a = d.a11y;
+    if (!a) return;
+    setAttr(el, 'aria-description', a.description);
+    switch (d.kind) {
+      case 'label': {
+        // A live panel is read out when its text changes; one whose name
+        // differs from what it shows (the seconds left) is read by its name.
+        const differs = a.name !== d.caption;
+        if (differs) {
+          el.textContent = '';
+          const shown = document.createElement('span');
+          shown.textContent = d.caption;
+          shown.setAttribute('aria-hidden', 'true');
+          el.appendChild(shown);
+          spokenText(el, a.name);
+        }
+        setAttr(el, 'role', a.role === 'status' ? 'status' : null);
+        setAttr(el, 'aria-live', a.live && a.role !== 'status' ? 'polite' : null);
+        setAttr(el, 'aria-atomic', a.live ? 'true' : null);
+        break;
+      }
+      case 'shape':
+        if (a.role === 'status' || a.name) {
+          setAttr(el, 'role', a.role === 'status' ? 'status' : 'img');
+          setAttr(el, 'aria-hidden', null);
+          spokenText(el, a.name);
+        } else {
+          setAttr(el, 'aria-hidden', 'true');
+        }
+        break;
+      case 'frame':
+        setAttr(el, 'role', 'group');
+        setAttr(el, 'aria-label', a.name);
+        break;
+      case 'button':
+        setAttr(el, 'aria-label', a.name);
+        break;
+      case 'checkbox':
+        setAttr(el, 'role', 'checkbox');
+        setAttr(el, 'aria-checked', d.value ? 'true' : 'false');
+        setAttr(el, 'aria-disabled', d.usable ? null : 'true');
+        el.tabIndex = d.usable ? (d.tabIndex >= 0 ? d.tabIndex + 1 : 0) : -1;
+        break;
+      case 'textbox':
+        setAttr(el.firstChild, 'aria-label', a.name || d.name);
+        break;
+      case 'picture':
+        setAttr(el, 'role', 'img');
+        setAttr(el, 'aria-label', a.name || null);
+        setAttr(el, 'aria-hidden', a.name ? null : 'true');
+        break;
+      case 'site':
+        setAttr(el, 'role', 'button');
+        setAttr(el, 'aria-label', a.name);
+        setAttr(el, 'aria-pressed', a.selected ? 'true' : 'false');
+        setAttr(el, 'aria-disabled', d.usable ? null : 'true');
+        break;
+    }
+  }
+
+  // The stones of an array are one stop of the tab order: TAB reaches the
+  // first one that can be used; the arrows go between them.
+  function arrayOf(c) {
+    const w = windows.get(c.windowId);
+    if (!w) return [];
+    return [...w.controls.values()]
+      .filter((m) => m.data.kind === 'site' && m.data.name === c.data.name && m.data.index >= 0)
+      .sort((x, y) => x.data.index - y.data.index);
+  }
+
+  function setBoardTabStops(windowId) {
+    const w = windows.get(windowId);
+    if (!w) return;
+    const seen = new Set();
+    for (const c of w.controls.values()) {
+      if (c.data.kind !== 'site' || seen.has(c.data.name)) continue;
+      seen.add(c.data.name);
+      const members = arrayOf(c);
+      const focused = members.find((m) => m.el === document.activeElement && m.data.usable);
+      const entry = focused || members.find((m) => m.data.usable);
+      for (const m of members) m.el.tabIndex = m === entry ? 0 : -1;
+    }
+  }
+
+  function siteKey(id, e) {
+    const c = controlEls.get(id);
+    if (!c || e.altKey || e.ctrlKey || e.metaKey) return;
+    if (e.key === ' ' || e.key === 'Enter') {
+      e.preventDefault();
+      if (e.repeat || !c.data.usable) return;
+      const b = c.data.label.box;
+      postUser(`click ${id} ${Math.round(b.l + b.w / 2)} ${Math.round(b.t + b.h / 2)}`);
+      return;
+    }
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[e.key];
+    if (!step) return;
+    e.preventDefault();
+    const members = arrayOf(c);
+    const n = members.length;
+    const at = members.indexOf(c);
+    for (let k = 1; k < n; ++k) {
+      const next = members[(at + step * k + n * n) % n];
+      if (next.data.usable) {
+        for (const m of members) m.el.tabIndex = m === next ? 0 : -1;
+        next.el.focus();
+        return;
+      }
+    }
+  }
+
   // Hatches of the fill styles 2 to 7, as SVG patterns.
   function hatchPattern(svg, style, color, id) {
     const defs = document.createElementNS(svgNS, 'defs');
@@ -522,6 +664,8 @@
     svg.setAttribute('width', box.width);
     svg.setAttribute('height', box.height);
     svg.setAttribute('viewBox', `0 0 ${box.width} ${box.height}`);
+    // Only drawn: what the control is, its element says.
+    svg.setAttribute('aria-hidden', 'true');
     el.appendChild(svg);
     return svg;
   }
@@ -607,8 +751,20 @@
     caption.textContent = l.text;
     if (l.toolTip) caption.title = l.toolTip;
     el.appendChild(caption);
-    el.setAttribute('aria-label', l.text);
-    el.setAttribute('role', 'button');
+    // The container's mark (a won stone's team letter) low in the circle.
+    if (d.badge && diameter > 1) {
+      const mark = document.createElement('div');
+      mark.className = 'badge';
+      mark.setAttribute('aria-hidden', 'true');
+      const size = Math.max(12, diameter * 0.34);
+      Object.assign(mark.style, {
+        left: (cb.l + cb.w / 2 - size / 2) + 'px', top: (cb.t + cb.h / 2 + diameter / 2 - size - diameter * 0.06) + 'px',
+        width: size + 'px', height: size + 'px', lineHeight: size + 'px', fontSize: Math.max(8, Math.round(size * 0.62)) + 'px',
+        borderWidth: Math.max(1, size / 14) + 'px',
+      });
+      mark.textContent = d.badge;
+      el.appendChild(mark);
+    }
   }
 
   function siteClick(id, el, e) {
@@ -711,6 +867,7 @@
       row.dataset.index = k;
       row.setAttribute('role', item.checked ? 'menuitemcheckbox' : 'menuitem');
       if (item.checked) row.setAttribute('aria-checked', 'true');
+      row.setAttribute('aria-label', plainCaption(item.caption));
       const mark = document.createElement('span');
       mark.className = 'mark';
       mark.textContent = item.checked ? '\u2713' : '';

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/accessibility.h"
+
+#include <memory>
+
+#include "platform/component/control_site.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+AccessibleRole roleOfKind(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return AccessibleRole::Label;
+        case ControlKind::Button:
+        case ControlKind::ControlSite:
+            return AccessibleRole::Button;
+        case ControlKind::Frame:
+            return AccessibleRole::Group;
+        case ControlKind::TextBox:
+            return AccessibleRole::TextBox;
+        case ControlKind::CheckBox:
+            return AccessibleRole::CheckBox;
+        case ControlKind::PictureBox:
+            return AccessibleRole::Picture;
+        case ControlKind::MenuItem:
+            return AccessibleRole::MenuItem;
+        case ControlKind::Shape:
+            return AccessibleRole::Graphic;
+        case ControlKind::Timer:
+        case ControlKind::MultimediaControl:
+            return AccessibleRole::None;
+    }
+    return AccessibleRole::None;
+}
+
+std::string trimmedLabel(std::string text) {
+    // "Key:" beside a box names the box "Key".
+    if (!text.empty() && text.back() == ':') {
+        text.pop_back();
+    }
+    return withoutAccessKeys(text);
+}
+
+// A text box is named by the label laid out just before it, as a caption
+// with an access key leads the focus to the control after it.
+std::string nameFromPrecedingLabel(const Control& control) {
+    const Window* window = control.window();
+    if (window == nullptr) {
+        return {};
+    }
+    const Control* previous = nullptr;
+    for (const auto& c : window->controls()) {
+        if (c.get() == &control) {
+            break;
+        }
+        previous = c.get();
+    }
+    if (previous == nullptr || previous->kind() != ControlKind::Label) {
+        return {};
+    }
+    return trimmedLabel(static_cast<const Label*>(previous)->caption());
+}
+
+std::string derivedName(const Control& control) {
+    switch (control.kind()) {
+        case ControlKind::Label:
+        case ControlKind::Button:
+        case ControlKind::Frame:
+        case ControlKind::CheckBox:
+            return withoutAccessKeys(static_cast<const CaptionedControl&>(control).caption());
+        case ControlKind::MenuItem:
+            return withoutAccessKeys(static_cast<const MenuItem&>(control).caption());
+        case ControlKind::ControlSite:
+            return withoutAccessKeys(static_cast<const ControlSite&>(control).label().caption());
+        case ControlKind::TextBox:
+            return nameFromPrecedingLabel(control);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::string withoutAccessKeys(std::string_view caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    const auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = out.find_last_not_of(' ');
+    return out.substr(first, last - first + 1);
+}
+
+AccessibleInfo describeAccessibly(const Control& control) {
+    AccessibleInfo info;
+    info.role = control.accessibleRole() == AccessibleRole::Default ? roleOfKind(control.kind())
+                                                                    : control.accessibleRole();
+    info.name = control.accessibleName().empty() ? derivedName(control) : control.accessibleName();
+    info.description = control.accessibleDescription();
+    info.live = control.accessibleLive() || info.role == AccessibleRole::Status;
+    info.focusable = takesFocus(control.kind()) || control.kind() == ControlKind::MenuItem;
+    info.selected = control.accessiblySelected();
+    if (control.kind() == ControlKind::MenuItem) {
+        const auto& item = static_cast<const MenuItem&>(control);
+        // An item that can carry a check mark says so only once it has one:
+        // the items are plain commands until then.
+        info.checkable = item.checked();
+        info.checked = item.checked();
+    } else if (control.kind() == ControlKind::CheckBox) {
+        info.checkable = true;
+        info.checked = static_cast<const CheckBox&>(control).value() == 1;
+    }
+    info.disabled = !control.enabled();
+    for (const Control* c = control.container(); c != nullptr; c = c->container()) {
+        info.disabled = info.disabled || !c->enabled();
+    }
+    info.hidden = !control.visible();
+    return info;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAccessible>
+
+#include "platform/accessibility.h"
+
+class QObject;
+class QWidget;
+
+namespace platform::qt {
+
+// A widget that shows a control and answers for it to assistive technology.
+// Widgets whose Qt class already has a fitting accessibility interface (push
+// buttons, labels, check boxes, line editors) only get the control's name and
+// description; the others (shapes, frames, hosted controls) are served whole
+// by the interface that installAccessibleControls() registers.
+class AccessibleControlSource {
+  public:
+    virtual ~AccessibleControlSource() = default;
+    // The control shown, or null once it has gone.
+    virtual Control* accessibleControl() const = 0;
+    // Assistive technology presses the control (its default action).
+    virtual void pressFromAssistant() {}
+};
+
+// Registers the interface for the widgets above with Qt; once per process.
+void installAccessibleControls();
+// Has `widget` (a widget that is an AccessibleControlSource) served by it.
+void markServed(QWidget& widget);
+
+// The role Qt reports for a role of the platform.
+QAccessible::Role toQtRole(AccessibleRole role);
+
+// Tells assistive technology what changed between two descriptions of the
+// control shown by `object`: its name (a live panel's new text is read out),
+// its description and its states.
+void announceChanges(QObject* object, const AccessibleInfo& before, const AccessibleInfo& after);
+
+}  // namespace platform::qt
