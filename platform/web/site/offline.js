@@ -24,11 +24,13 @@
     if (!note) return;
     const v = await versions();
     if (!v) return;
+    const { tr, fill } = globalThis.WadewayLanguage;
+    await globalThis.WadewayLanguage.fetched;
     if (v.page && v.page !== v.newest) {
-      note.textContent = `A new version of the site (${v.newest}) is kept in this browser: ` +
-        'the programs open in it from now on.';
+      note.textContent = fill(tr('A new version of the site (%1) is kept in this browser: ' +
+        'the programs open in it from now on.'), v.newest);
     } else {
-      note.textContent = `Kept in this browser for use without a network (version ${v.newest}).`;
+      note.textContent = fill(tr('Kept in this browser for use without a network (version %1).'), v.newest);
     }
   }
 

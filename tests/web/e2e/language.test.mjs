@@ -86,3 +86,31 @@ for (const c of cases) {
     }
   });
 }
+
+// The landing page, which runs no program, in the same catalogue.
+const landingCases = [
+  { locale: 'de-DE', lang: 'de', play: 'Ein Spiel spielen', write: 'Fragen schreiben', samples: 'Beispiel-Fragendateien' },
+  { locale: 'en-US', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files' },
+  { locale: 'tlh', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files' },
+];
+
+for (const c of landingCases) {
+  test(`a browser in ${c.locale} gets the landing page in its language`, async () => {
+    const context = await browser.newContext({ locale: c.locale, viewport: { width: 1024, height: 768 } });
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    try {
+      await page.goto(new URL('index.html', site.url).href);
+      await page.waitForFunction((lang) => lang === 'en' || document.documentElement.lang === lang, c.lang);
+      await page.locator('.programs .name', { hasText: c.play }).waitFor({ timeout: 10000 });
+      assert.deepEqual((await page.locator('.programs .name').allTextContents()).map((t) => t.trim()), [c.play, c.write]);
+      assert.equal((await page.locator('.samples h2').textContent()).trim(), c.samples);
+      // The sample files keep their names in every language.
+      assert.deepEqual(await page.locator('.samples li a').allTextContents(), ['General Knowledge.txt', 'Short Quiz.txt']);
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
