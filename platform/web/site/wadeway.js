@@ -1044,6 +1044,22 @@
     if (first) first.focus();
   }
 
+  // The title bar of a window the page opens beside the program (a text
+  // file, the help): its title and a close box, which the caller wires.
+  function smallTitleBar(text) {
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'title';
+    title.textContent = text;
+    const close = document.createElement('button');
+    close.className = 'closebox';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', tr('Close'));
+    bar.append(title, close);
+    return { bar, title, close };
+  }
+
   // A text file shown as an editor shows it: a window of its own beside the
   // program, which goes on meanwhile (the writer's small Help window, with
   // its Close Help, stays free to click). Each one opened stays until closed,
@@ -1053,16 +1069,7 @@
     el.className = 'textwindow';
     el.setAttribute('role', 'dialog');
     el.setAttribute('aria-label', d.title);
-    const bar = document.createElement('div');
-    bar.className = 'titlebar';
-    const title = document.createElement('span');
-    title.className = 'title';
-    title.textContent = d.title;
-    const close = document.createElement('button');
-    close.className = 'closebox';
-    close.textContent = '\u00d7';
-    close.setAttribute('aria-label', tr('Close'));
-    bar.append(title, close);
+    const { bar, close } = smallTitleBar(d.title);
     const text = document.createElement('pre');
     text.className = 'textfile';
     text.tabIndex = 0;
@@ -1553,16 +1560,7 @@
     el.className = 'help';
     el.setAttribute('role', 'dialog');
     el.setAttribute('aria-label', tr('Help'));
-    const bar = document.createElement('div');
-    bar.className = 'titlebar';
-    const title = document.createElement('span');
-    title.className = 'title';
-    title.textContent = fill(tr('%1 Help'), 'Wadeway');
-    const close = document.createElement('button');
-    close.className = 'closebox';
-    close.textContent = '\u00d7';
-    close.setAttribute('aria-label', tr('Close'));
-    bar.append(title, close);
+    const { bar, title, close } = smallTitleBar(fill(tr('%1 Help'), 'Wadeway'));
     const tools = document.createElement('div');
     tools.className = 'tools';
     const back = document.createElement('button'); back.textContent = tr('Back');

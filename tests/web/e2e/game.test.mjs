@@ -21,7 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { startSite } from './site_server.mjs';
+import { heapBytes, startSite } from './site_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..', '..');
@@ -199,15 +199,6 @@ test('a quizmaster plays a game with a file from this computer and downloads the
     await context.close();
   }
 });
-
-// The page's JavaScript heap, as the browser counts it.
-async function heapBytes(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  await cdp.detach();
-  return metrics.find((m) => m.name === 'JSHeapTotalSize').value;
-}
 
 test('files that cannot be question files are refused with the game\'s message and the tab stays small', async () => {
   // A binary file (NUL bytes) cannot be a question file and is refused as an

@@ -59,3 +59,12 @@ export function startSite(root, { hold } = {}) {
     });
   });
 }
+
+// The page's JavaScript heap, as the browser counts it.
+export async function heapBytes(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  await cdp.detach();
+  return metrics.find((m) => m.name === 'JSHeapTotalSize').value;
+}

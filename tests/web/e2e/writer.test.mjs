@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { startSite } from './site_server.mjs';
+import { heapBytes, startSite } from './site_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..', '..');
@@ -405,15 +405,6 @@ test('Help and Instructions shows the instructions beside the writer, and Close 
     await context.close();
   }
 });
-
-// The page's JavaScript heap, as the browser counts it.
-async function heapBytes(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  await cdp.detach();
-  return metrics.find((m) => m.name === 'JSHeapTotalSize').value;
-}
 
 test('input the writer cannot take is refused with its own words and nothing typed is lost', async () => {
   const huge = path.join(scratch, 'Huge.csv');
