@@ -111,14 +111,9 @@ class GameAccessibleOnQt : public ::testing::Test {
         spash = std::make_unique<wadeway::Spash>(*qt);
 
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            answer.stop();
-            dialog->selectFile(QString::fromStdString(quiz.string()));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        wadeway_test::answerFileDialog(answer, [&](QFileDialog& dialog) {
+            dialog.selectFile(QString::fromStdString(quiz.string()));
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
         });
         answer.start(10);
         wadeway::Main(*qt, *spash, *form);

@@ -51,15 +51,10 @@ TEST(GameOnQt, StartsAsksForAQuestionFileAndAClickedStoneShowsItsQuestion) {
     // The quizmaster picks the sample file in the dialog the set-up opens.
     QString dialogTitle;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        answer.stop();
-        dialogTitle = dialog->windowTitle();
-        dialog->selectFile(QString::fromStdString(quiz.string()));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    wadeway_test::answerFileDialog(answer, [&](QFileDialog& dialog) {
+        dialogTitle = dialog.windowTitle();
+        dialog.selectFile(QString::fromStdString(quiz.string()));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
     });
     answer.start(10);
     wadeway::Main(qt, spash, form);

@@ -159,15 +159,10 @@ TEST_F(QtBackendTest, AWindowIsBuiltOnlyOnceTheDialogItsLoadHandlerAskedForIsAns
     bool asked = false;
     bool builtWhileAsked = true;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        answer.stop();
+    wadeway_test::answerFileDialog(answer, [&](QFileDialog& dialog) {
         asked = true;
         builtWhileAsked = builtWidget();
-        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
     });
     window_.onLoad = [&] {
         label.setCaption("Before");

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace wadeway_test {
@@ -34,6 +38,20 @@ inline void clickAt(QWidget* w, QPointF at) {
 // A left click in the middle of the widget.
 inline void click(QWidget* w) {
     clickAt(w, QRectF(w->rect()).center());
+}
+
+// The file dialog runs an event loop of its own, so a test answers it from a
+// timer: once `timer` runs, `act` is called with the first file dialog that
+// is up, and the timer stops.
+inline void answerFileDialog(QTimer& timer, std::function<void(QFileDialog&)> act) {
+    QObject::connect(&timer, &QTimer::timeout, [&timer, act = std::move(act)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        timer.stop();
+        act(*dialog);
+    });
 }
 
 }  // namespace wadeway_test
