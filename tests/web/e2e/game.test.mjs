@@ -22,6 +22,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { heapBytes, startSite } from './site_server.mjs';
+import { chooseListed, messageBox, openDialog, pickFromComputer as pickDialogFile } from './page_dialogs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..', '..');
@@ -61,23 +62,11 @@ async function openPage() {
   return { context, page, errors };
 }
 
-const openDialog = (page) => page.locator('.dialog:has(select.filelist)');
-const messageBox = (page) => page.locator('.dialog:not(:has(select.filelist))');
 const control = (page, name) => page.locator(`.win[data-name="Wadewayfm"] [data-name="${name}"]`);
 
-// Picks a file of this computer in the page's Open dialog.
-async function pickFromComputer(page, file) {
-  const dialog = openDialog(page);
-  await dialog.waitFor({ timeout: 60000 });
-  await dialog.locator('input[type=file][accept=".txt,text/plain"]').setInputFiles(file);
-}
-
-async function chooseListed(page, label) {
-  const dialog = openDialog(page);
-  await dialog.waitFor({ timeout: 30000 });
-  await dialog.locator('select.filelist').selectOption({ label });
-  await dialog.locator('.buttons button', { hasText: 'Open' }).click();
-}
+// Picks a question file of this computer in the page's Open dialog.
+const pickFromComputer = (page, file) =>
+  pickDialogFile(page, file, { accept: '.txt,text/plain', timeout: 60000 });
 
 async function caption(page, name) {
   return (await control(page, name).first().textContent()).trim();

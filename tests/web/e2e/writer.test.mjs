@@ -19,6 +19,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { heapBytes, startSite } from './site_server.mjs';
+import { chooseListed, messageBox, openDialog, pickFromComputer } from './page_dialogs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..', '..');
@@ -86,8 +87,6 @@ async function openWriter(context) {
 
 const field = (page, name) => page.locator(`.win[data-name="Form1"] [data-name="${name}"] .field`);
 const button = (page, name) => page.locator(`.win[data-name="Form1"] [data-name="${name}"]`);
-const openDialog = (page) => page.locator('.dialog:has(select.filelist)');
-const messageBox = (page) => page.locator('.dialog:not(:has(select.filelist))');
 const report = (page) => page.locator('.win[data-name="frmReport"]');
 
 async function waitForForm(page) {
@@ -155,19 +154,6 @@ async function typeEntries(page, entries) {
 async function chooseMenu(page, item) {
   await page.locator('.win[data-name="Form1"] .menutitle[data-name="mnuFile"]').click();
   await page.locator(`.menuitem[data-name="${item}"]`).click();
-}
-
-async function pickFromComputer(page, file) {
-  const dialog = openDialog(page);
-  await dialog.waitFor({ timeout: 30000 });
-  await dialog.locator('input[type=file]').setInputFiles(file);
-}
-
-async function chooseListed(page, label) {
-  const dialog = openDialog(page);
-  await dialog.waitFor({ timeout: 30000 });
-  await dialog.locator('select.filelist').selectOption({ label });
-  await dialog.locator('.buttons button', { hasText: 'Open' }).click();
 }
 
 // Names a new file in the Open dialog now up and waits for what the page
