@@ -186,7 +186,9 @@ OpenDialogResult runOpenDialog(const OpenDialogRequest& request, const ProgramFo
     OpenFileDialog dialog(request, QString::fromStdString(initialFolder(request.initialDir, folder).string()),
                           parent);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A file dialog is made for opening: set again, the mode would only make
+    // the dialog's buttons (and read their icons) anew.
+    Q_ASSERT(dialog.acceptMode() == QFileDialog::AcceptOpen);
     // Every check on the name (must exist, folder must exist, create prompt)
     // is the dialog's own, so a name typed without its extension still finds the file.
     dialog.setFileMode(QFileDialog::AnyFile);
