@@ -40,20 +40,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     platform::qt::installQtTranslations(app, language);
-    // The game plays on without sound, as it does with sounds switched off;
-    // the quizmaster is told once why nothing is heard.
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        std::fprintf(
-            stderr, "wadeway: %s\n",
-            platform::tr("no sound output device was found (is a PulseAudio or PipeWire sound server "
-                         "running?); the game plays without sound")
-                .c_str());
-    }
     app.setApplicationName("Wadeway");
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.
     app.setDesktopFileName("wadeway");
-    app.setWindowIcon(QIcon::fromTheme("wadeway"));
 
     // The board is laid out for a 1024 x 768 screen. On a larger one (a
     // projector) every window of the game is drawn larger by one factor, so
@@ -73,6 +63,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", "wadeway", note.c_str());
     }
     platform::qt::QtPlatform qtPlatform(folder);
+    // The splash's pictures are decoded beside the rest of the start.
+    qtPlatform.readPicturesAhead(wadeway::Spash::pictureNames());
+    // The icon theme is searched once the splash is up and the Open dialog
+    // over it: the first windows then take the icon with the others.
+    qtPlatform.whenFirstWindowIsUp([&app] { app.setWindowIcon(QIcon::fromTheme("wadeway")); });
+    // The game plays on without sound, as it does with sounds switched off;
+    // the quizmaster is told once why nothing is heard.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        std::fprintf(
+            stderr, "wadeway: %s\n",
+            platform::tr("no sound output device was found (is a PulseAudio or PipeWire sound server "
+                         "running?); the game plays without sound")
+                .c_str());
+    }
     platform::ClockRandom random;
     platform::com::ComponentRuntime runtime;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "platform/translation.h"
 
 namespace wadeway {
@@ -98,6 +99,14 @@ Spash::Spash(platform::Platform& platform)
     setCentred(true);
     setDesignRect({60, 450, 4680, 3090});
     onLoad = [this] { Form_Load(); };
+}
+
+std::vector<std::string> Spash::pictureNames() {
+    std::vector<std::string> names;
+    for (const PictureRow& row : kPictures) {
+        names.emplace_back(row.resource);
+    }
+    return names;
 }
 
 void Spash::Form_Load() {

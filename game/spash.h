@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "platform/wave_player.h"
@@ -24,6 +27,10 @@ class Spash final : public platform::Window {
     platform::MultimediaControl& MMControl1;
 
     void Form_Load();
+
+    // The pictures the splash shows, in the order its boxes are made: a
+    // backend may read them before the splash is built.
+    static std::vector<std::string> pictureNames();
 };
 
 }  // namespace wadeway

@@ -70,7 +70,6 @@ int main(int argc, char* argv[]) {
     // The installed menu entry and its icon name the window for the desktop's
     // task bar and window list.
     app.setDesktopFileName("quizscribe");
-    app.setWindowIcon(QIcon::fromTheme("quizscribe"));
     const platform::ProgramFolder folder(platform::ProgramFolder::userPlaces(
         platform::ProgramFolder::findDefaults(QCoreApplication::applicationDirPath().toStdString(),
                                               WADEWAY_SOURCE_DATA_DIR, WADEWAY_INSTALLED_DATA_DIR)));
@@ -78,6 +77,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: %s\n", "quizscribe", note.c_str());
     }
     platform::qt::QtPlatform qtPlatform(folder);
+    // The icon theme is searched once the window is up: it then takes the icon.
+    qtPlatform.whenFirstWindowIsUp([&app] { app.setWindowIcon(QIcon::fromTheme("quizscribe")); });
     quizscribe::Form1 form1(qtPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
     qtPlatform.show(form1);
     return app.exec();

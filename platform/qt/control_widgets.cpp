@@ -766,7 +766,7 @@ class PictureWidget final : public QLabel, public ControlMirror {
             // cannot be read leaves the box empty.
             // A picture is sized in the pixels of the design; at a larger
             // scale it grows with the box that holds it.
-            QPixmap picture = shown_.empty() ? QPixmap() : QPixmap(toQString(shown_));
+            QPixmap picture = shown_.empty() ? QPixmap() : QPixmap::fromImage(host().picture(shown_));
             const double scale = TwipsScale::scaleFactor();
             if (!picture.isNull() && scale != 1.0) {
                 picture =

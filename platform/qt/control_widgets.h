@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <string>
 
 #include "platform/accessibility.h"
 #include "platform/controls.h"
@@ -19,6 +21,9 @@ class ControlHost {
     // A control's widget now takes the focus through another widget (a text
     // box that changed between one and many lines): TAB must reach the new one.
     virtual void focusTargetChanged() = 0;
+    // A picture box's picture, named as the box names it (a resource such as
+    // ":/pictures/banner.jpg", or a file); null when it cannot be read.
+    virtual QImage picture(const std::string& name) = 0;
 };
 
 // Mirrors one control on its widget. Attached as the control's peer, it

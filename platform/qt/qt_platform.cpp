@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/component/control_site.h"
 #include "platform/dispatch.h"
@@ -140,8 +141,9 @@ void QtPlatform::show(Window& window) {
 
 WindowWidget* QtPlatform::buildWidget(Window& window) {
     Window* target = &window;
-    auto* widget = new WindowWidget(window, controlSiteWidget,
-                                    [this, target] { dispatchEvent([this, target] { unload(*target); }); });
+    auto* widget = new WindowWidget(
+        window, controlSiteWidget, [this](const std::string& name) { return pictures_.picture(name); },
+        [this, target] { dispatchEvent([this, target] { unload(*target); }); });
     windows_[target] = widget;
     return widget;
 }
@@ -176,6 +178,20 @@ void QtPlatform::putOnScreenNow(QWidget& widget) {
     // and the picture sent to the window system.
     widget.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A zero-time timer runs when the program next handles its events: in
+    // the loop of the dialog that the next window's load handler opens, once
+    // that dialog is up.
+    for (auto& work : std::exchange(afterFirstWindow_, {})) {
+        QTimer::singleShot(0, qApp, std::move(work));
+    }
+}
+
+void QtPlatform::whenFirstWindowIsUp(std::function<void()> work) {
+    if (!presentedAny_) {
+        afterFirstWindow_.push_back(std::move(work));
+        return;
+    }
+    QTimer::singleShot(0, qApp, std::move(work));
 }
 
 void QtPlatform::hide(Window& window) {

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_folder.h"
+#include "platform/qt/picture_reader.h"
 
 class QWidget;
 
@@ -77,6 +79,16 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     // The help viewer's window while it is open, or null.
     QWidget* helpWindow() const;
 
+    // Starts reading the pictures of the first window the program will show
+    // (named as its picture boxes name them) on a thread of their own, so
+    // that they are decoded by the time the window is built.
+    void readPicturesAhead(const std::vector<std::string>& names) { pictures_.readAhead(names); }
+    // Work that the first window need not wait for (the program's icon from
+    // the desktop's icon theme): it runs once that window is on the screen,
+    // the next time the program handles its events, after what the first
+    // window's load handler shows at once (the game's Open dialog).
+    void whenFirstWindowIsUp(std::function<void()> work);
+
   private:
     WindowWidget* widgetOf(const Window& window) const;
     // Where a dialog goes: over the active window, or the one shown last.
@@ -93,6 +105,8 @@ class QtPlatform final : public Platform, public EventLoop, public TimerService 
     std::vector<Window*> loading_;
     QPointer<QWidget> lastPresented_;
     bool presentedAny_ = false;
+    std::vector<std::function<void()>> afterFirstWindow_;
+    PictureReader pictures_;
     std::unique_ptr<HelpViewer> help_;
     std::shared_ptr<WaveCache> waveCache_;
 };

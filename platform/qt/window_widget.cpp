@@ -89,10 +89,11 @@ class MenuMirror final : public ControlPeer {
     QMetaObject::Connection connection_;
 };
 
-WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory,
+WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, PictureSource pictures,
                            std::function<void()> closeRequested)
     : window_(&window),
       foreignFactory_(std::move(foreignFactory)),
+      pictures_(std::move(pictures)),
       closeRequested_(std::move(closeRequested)) {
     setObjectName(toQString(window.name()));
     client_ = new QWidget(this);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/qt/control_widgets.h"
@@ -20,6 +22,8 @@ class MenuMirror;
 // Builds the widget of a control that another part of the backend provides
 // (a hosted component control) on `parent`; null when it cannot.
 using ForeignWidgetFactory = std::function<QWidget*(Control& control, QWidget* parent)>;
+// Reads a picture box's picture by the name the box gives it; null when it cannot.
+using PictureSource = std::function<QImage(const std::string& name)>;
 
 // The on-screen form of a Window: a top-level widget whose client area holds
 // a widget for every control, at the control's place in twips, and a menu bar
@@ -30,13 +34,15 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     // Builds every widget and attaches itself and a mirror to the window and
     // each control. `closeRequested` runs when the user closes the window by
     // its close box; the window itself stays until the platform unloads it.
-    WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, std::function<void()> closeRequested);
+    WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, PictureSource pictures,
+                 std::function<void()> closeRequested);
     ~WindowWidget() override;
 
     void windowChanged() override;
     void controlAdded(Control& control) override;
     QWidget* containerWidget(const Control* container) override;
     void focusTargetChanged() override { applyTabOrder(); }
+    QImage picture(const std::string& name) override { return pictures_(name); }
     void windowDestroyed() override;
 
     // Shows the window as its state says: maximized, minimized, or at its
@@ -75,6 +81,7 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
 
     Window* window_ = nullptr;
     ForeignWidgetFactory foreignFactory_;
+    PictureSource pictures_;
     std::function<void()> closeRequested_;
     QWidget* client_ = nullptr;
     std::vector<ControlMirror*> mirrors_;

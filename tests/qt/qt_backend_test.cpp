@@ -213,6 +213,65 @@ TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterSho
     platform_.unload(next);
 }
 
+// What waits for the first window (the program's icon) runs once that window
+// is painted, not while the next window loads (the game's Open dialog is
+// made there), but as soon as the program handles its events; asked for
+// later, it runs at the next events.
+TEST_F(QtBackendTest, WorkForAfterTheFirstWindowRunsOnceItIsPaintedAndTheProgramHandlesEvents) {
+    struct PaintCounter final : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    QApplication::instance()->installEventFilter(&counter);
+    int paintsWhenRun = -1;
+    platform_.whenFirstWindowIsUp([&] { paintsWhenRun = counter.paints; });
+    Window next("Form2");
+    next.setDesignRect({0, 0, 3000, 2000});
+    int ranBeforeNextLoad = 0;
+    next.onLoad = [&] { ranBeforeNextLoad = paintsWhenRun; };
+
+    shown();
+    platform_.show(next);
+    EXPECT_EQ(ranBeforeNextLoad, -1) << "the next window loads first";
+    EXPECT_EQ(paintsWhenRun, -1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paintsWhenRun, 0) << "the first window was painted before";
+
+    bool later = false;
+    platform_.whenFirstWindowIsUp([&] { later = true; });
+    EXPECT_FALSE(later);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later);
+    QApplication::instance()->removeEventFilter(&counter);
+    platform_.unload(next);
+}
+
+// A picture read ahead is the one the picture box shows; once shown, the
+// reader lets it go, so a box that names the file again reads what it holds then.
+TEST_F(QtBackendTest, APictureBoxShowsThePictureReadAheadAndLaterReadsTheFileAgain) {
+    const fs::path file = temp_ / "board.png";
+    QImage first(30, 20, QImage::Format_RGB32);
+    first.fill(Qt::red);
+    ASSERT_TRUE(first.save(QString::fromStdString(file.string())));
+    auto& box = window_.add(std::make_unique<PictureBox>("Picture1", TwipsRect{0, 0, 1500, 900}));
+    box.setPicture(file.string());
+    platform_.readPicturesAhead({file.string()});
+
+    auto* label = widgetNamed<QLabel>(shown(), "Picture1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pixmap().toImage().pixel(5, 5), QColor(Qt::red).rgb());
+
+    QImage second(first);
+    second.fill(Qt::blue);
+    ASSERT_TRUE(second.save(QString::fromStdString(file.string())));
+    box.setPicture("");
+    box.setPicture(file.string());
+    EXPECT_EQ(label->pixmap().toImage().pixel(5, 5), QColor(Qt::blue).rgb());
+}
+
 struct ClickCase {
     const char* name;
     bool buttonEnabled;
