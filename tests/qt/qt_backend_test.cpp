@@ -57,6 +57,17 @@ void pressKey(QWidget* w, int key, const QString& text) {
     QApplication::sendEvent(w, &release);
 }
 
+// Counts the paint events of every widget while it lives.
+struct PaintCounter final : QObject {
+    PaintCounter() { QApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
 class QtBackendTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ensureApplication(); }
@@ -183,15 +194,7 @@ TEST_F(QtBackendTest, AWindowIsBuiltOnlyOnceTheDialogItsLoadHandlerAskedForIsAns
 }
 
 TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterShowsRunNoEvents) {
-    // Counts the paint events of the first window and its widgets.
-    struct PaintCounter final : QObject {
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-        int paints = 0;
-    } counter;
-    QApplication::instance()->installEventFilter(&counter);
+    PaintCounter counter;
     Window next("Form2");
     next.setDesignRect({0, 0, 3000, 2000});
     int paintsBeforeNextLoad = -1;
@@ -209,7 +212,6 @@ TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterSho
 
     EXPECT_GT(paintsBeforeNextLoad, 0) << "the first window is on the screen while the next one loads";
     EXPECT_FALSE(queuedRan) << "only the first show lets events through";
-    QApplication::instance()->removeEventFilter(&counter);
     platform_.unload(next);
 }
 
@@ -218,14 +220,7 @@ TEST_F(QtBackendTest, TheFirstWindowIsPaintedBeforeTheNextWindowLoadsAndLaterSho
 // made there), but as soon as the program handles its events; asked for
 // later, it runs at the next events.
 TEST_F(QtBackendTest, WorkForAfterTheFirstWindowRunsOnceItIsPaintedAndTheProgramHandlesEvents) {
-    struct PaintCounter final : QObject {
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-        int paints = 0;
-    } counter;
-    QApplication::instance()->installEventFilter(&counter);
+    PaintCounter counter;
     int paintsWhenRun = -1;
     platform_.whenFirstWindowIsUp([&] { paintsWhenRun = counter.paints; });
     Window next("Form2");
@@ -245,7 +240,6 @@ TEST_F(QtBackendTest, WorkForAfterTheFirstWindowRunsOnceItIsPaintedAndTheProgram
     EXPECT_FALSE(later);
     QCoreApplication::processEvents();
     EXPECT_TRUE(later);
-    QApplication::instance()->removeEventFilter(&counter);
     platform_.unload(next);
 }
 
