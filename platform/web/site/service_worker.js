@@ -83,19 +83,31 @@ async function keepThisVersion() {
   const cache = await caches.open(name);
   await stampStart(cache);
   const queue = Object.entries(SITE_FILES);
+  // The first failure stops the fetching; the cache is deleted only once
+  // every fetch still under way has ended, so that none of them puts a file
+  // into it afterwards.
+  let failure = null;
   const worker = async () => {
-    for (let next = queue.shift(); next; next = queue.shift()) {
+    for (let next = queue.shift(); next && !failure; next = queue.shift()) {
       const [rel, hash] = next;
-      await cache.put(urlOf(rel), await fetchChecked(rel, hash));
+      try {
+        await cache.put(urlOf(rel), await fetchChecked(rel, hash));
+      } catch (e) {
+        failure = failure || e;
+      }
     }
   };
-  try {
-    await Promise.all(Array.from({ length: FETCHES_AT_ONCE }, worker));
-    await cache.put(urlOf(COMPLETE), new Response(SITE_VERSION));
-  } catch (e) {
-    queue.length = 0;
+  await Promise.all(Array.from({ length: FETCHES_AT_ONCE }, worker));
+  if (!failure) {
+    try {
+      await cache.put(urlOf(COMPLETE), new Response(SITE_VERSION));
+    } catch (e) {
+      failure = e;
+    }
+  }
+  if (failure) {
     await caches.delete(name);
-    throw e;
+    throw failure;
   }
 }
 

@@ -289,7 +289,18 @@ test('a new version replaces the old one whole, and a running game keeps its own
     const afterHalf = await openPage(context, new URL('game.html', site.url).href);
     assert.deepEqual(await versions(afterHalf), { newest: versionA, page: versionA });
     assertAllOf(await hashesInPage(afterHalf, [...filesA.keys()]), filesA, 'version A');
-    const keptAfterHalf = await afterHalf.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('wadeway-site-')));
+    // The browser may try the half-uploaded version again on its own (a
+    // page's navigation looks for updates too); each try ends by deleting
+    // what it fetched.
+    const keptAfterHalf = await afterHalf.evaluate(async (only) => {
+      const kept = async () => (await caches.keys()).filter((n) => n.startsWith('wadeway-site-'));
+      for (let tries = 0; tries < 150; tries += 1) {
+        const names = await kept();
+        if (names.length === 1 && names[0] === only) break;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return kept();
+    }, `wadeway-site-${versionA}`);
     assert.deepEqual(keptAfterHalf, [`wadeway-site-${versionA}`], 'what the failed install fetched is not kept');
     await afterHalf.close();
 
