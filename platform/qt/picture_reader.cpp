@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/picture_reader.h"
 
-#include <memory>
 #include <utility>
 
 #include "platform/qt/qt_conversions.h"
