@@ -20,6 +20,9 @@ struct MessageBoxRequest {
     std::string title;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button that has the focus and answers ENTER, counted from 0 in the
+    // order the buttons stand (OK, Cancel; Yes, No, Cancel; Retry, Cancel).
+    int defaultButton = 0;
 };
 
 struct InputBoxRequest {

@@ -173,6 +173,10 @@ fs::path ProgramFolder::defaultRoot() {
     return xdgFolder("XDG_DATA_HOME", fs::path(".local") / "share") / "wadeway";
 }
 
+fs::path ProgramFolder::stateFolder() {
+    return xdgFolder("XDG_STATE_HOME", fs::path(".local") / "state") / "wadeway";
+}
+
 fs::path ProgramFolder::documentsFolder() {
     const char* homeValue = std::getenv("HOME");
     const fs::path home =

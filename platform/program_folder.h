@@ -33,6 +33,10 @@ class ProgramFolder {
     // and the one folder that held everything in the earlier layout.
     static std::filesystem::path defaultRoot();
 
+    // $XDG_STATE_HOME/wadeway, or ~/.local/state/wadeway: what a program
+    // keeps for itself between runs (the writer's unsaved entries).
+    static std::filesystem::path stateFolder();
+
     // The desktop's documents folder as `xdg-user-dir DOCUMENTS` names it
     // (from user-dirs.dirs, in the user's language), else ~/Documents.
     static std::filesystem::path documentsFolder();

@@ -103,13 +103,14 @@ void Form1::mnuImport_Click() {
         storeEntry({platform::encodeForFile(entry.key), platform::encodeForFile(entry.question),
                     platform::encodeForFile(entry.answer)});
     }
+    workChanged();
     report_->showReport(platform::tr(kImportTitle) + " - " + fileNameOf(path), importReport(path, result));
 }
 
 void Form1::mnuExport_Click() {
-    const std::string source =
-        chooseFor(exportDialog_, platform::tr("Export a question file to a spreadsheet"),
-                  platform::tr(kQuestionFilter), "txt", std::uintmax_t{kMaxInsertLines} * platform::kMaxAverageLineBytes);
+    const std::string source = chooseFor(
+        exportDialog_, platform::tr("Export a question file to a spreadsheet"), platform::tr(kQuestionFilter),
+        "txt", std::uintmax_t{kMaxInsertLines} * platform::kMaxAverageLineBytes);
     if (source.empty()) {
         return;
     }
@@ -163,8 +164,8 @@ void Form1::mnuExport_Click() {
                                                                "and has no key; it was left out, as Save "
                                                                "leaves it out.")
                                                 : platform::tr("%1 questions stand before the first key line "
-                                                               "and has no key; it was left out, as Save "
-                                                               "leaves it out."),
+                                                               "and have no key; they were left out, as "
+                                                               "Save leaves them out."),
                                             {std::to_string(keyless)});
     }
     platform_.messageBox(

@@ -223,11 +223,18 @@ Form1::Form1(platform::Platform& platform, const platform::ProgramFolder& folder
     CommonDialog1.initialDir = "c:\\program files\\wadeway";
 
     onLoad = [this] { Form_Load(); };
-    // The writer's only window: closing it ends the program without a question.
-    onUnload = [this](bool&) { platform_.endProgram(); };
+    // The writer's only window: closing it ends the program without a
+    // question; what it held unsaved stays kept for the next start.
+    onUnload = [this](bool&) {
+        if (keeper_) {
+            keeper_->flush();
+        }
+        platform_.endProgram();
+    };
     btnStore.onClick = [this] { btnStore_Click(); };
     Text2.onChange = [this] { Text2_Change(); };
     Text1.onChange = [this] { Text1_Change(); };
+    Text4.onChange = [this] { Text4_Change(); };
     btnQuit.onClick = [this] { btnQuit_Click(); };
     btnFiles.onClick = [this] { btnFiles_Click(); };
     btnHelp.onClick = [this] { btnHelp_Click(); };
@@ -277,9 +284,12 @@ void Form1::btnStore_Click() {
     Text1.setText("");
     Text2.setText("");
     DingArmed = false;
+    workChanged();
 }
 
 void Form1::storeEntry(Entry entry) {
+    // An entry stored after a save is unsaved work again: Quit warns.
+    WorkSaved = false;
     ++EntryCount;
     growInto(EntryKeys, EntryCount, std::move(entry.key));
     growInto(EntryQuestions, EntryCount, std::move(entry.question));
@@ -288,9 +298,15 @@ void Form1::storeEntry(Entry entry) {
 
 void Form1::Text2_Change() {
     DingArmed = true;
+    workChanged();
+}
+
+void Form1::Text4_Change() {
+    workChanged();
 }
 
 void Form1::Text1_Change() {
+    workChanged();
     if (!DingArmed) {
         return;
     }
@@ -302,15 +318,36 @@ void Form1::Text1_Change() {
 
 void Form1::btnQuit_Click() {
     if (!WorkSaved) {
+        // Cancel has the focus: the tab order runs from the key box to Quit,
+        // so a teacher who tabs on and keeps typing must never answer OK by
+        // a space or ENTER meant for the next box.
         const auto reply = platform_.messageBox(
-            {platform::tr("You have not saved your work, click CANCEL to return and save it or OK to quit"),
-             platform::tr("WARNING - Save"), platform::MessageButtons::OkCancel,
-             platform::MessageIcon::None});
+            {.text = platform::tr(
+                 "You have not saved your work, click CANCEL to return and save it or OK to quit"),
+             .title = platform::tr("WARNING - Save"),
+             .buttons = platform::MessageButtons::OkCancel,
+             .icon = platform::MessageIcon::None,
+             .defaultButton = 1});
         if (reply != platform::MessageResult::Ok) {
             return;
         }
     }
+    // The teacher chose to end: nothing is offered back at the next start.
+    if (keeper_) {
+        keeper_->forget();
+    }
     platform_.endProgram();
+}
+
+EntryKeeper& Form1::keepUnsavedWorkIn(std::filesystem::path file, KeptIn place) {
+    keeper_ = std::make_unique<EntryKeeper>(*this, platform_, std::move(file), place);
+    return *keeper_;
+}
+
+void Form1::workChanged() {
+    if (keeper_) {
+        keeper_->changed();
+    }
 }
 
 void Form1::btnHelp_Click() {

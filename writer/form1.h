@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/wave_player.h"
 #include "platform/window.h"
 #include "writer/question_writer.h"
+#include "writer/unsaved_entries.h"
 
 namespace quizscribe {
 
@@ -65,11 +67,17 @@ class Form1 final : public platform::Window {
     // The window that shows a check or an import report.
     ReportWindow& reportWindow() { return *report_; }
 
+    // Keeps the unsaved work in `file` from now on (see EntryKeeper); the
+    // program's main offers back what the file holds once the window is up.
+    EntryKeeper& keepUnsavedWorkIn(std::filesystem::path file, KeptIn place);
+    EntryKeeper* entryKeeper() { return keeper_.get(); }
+
     // --- Handlers.
     void Form_Load();
     void btnStore_Click();
     void Text2_Change();
     void Text1_Change();
+    void Text4_Change();
     void btnQuit_Click();
     void btnFiles_Click();
     void btnHelp_Click();
@@ -99,6 +107,8 @@ class Form1 final : public platform::Window {
     std::string chooseFor(platform::OpenDialogRequest& request, const std::string& title,
                           const std::string& filter, const char* defaultExt, std::uintmax_t largestFile);
     void returnedToProgram();
+    // The list or a box changed: the keeper keeps it.
+    void workChanged();
     void saveFailed(const std::string& what, const std::string& error);
 
     platform::Platform& platform_;
@@ -108,6 +118,7 @@ class Form1 final : public platform::Window {
     platform::OpenDialogRequest checkDialog_;
     platform::OpenDialogRequest importDialog_;
     platform::OpenDialogRequest exportDialog_;
+    std::unique_ptr<EntryKeeper> keeper_;
 };
 
 }  // namespace quizscribe

@@ -80,6 +80,11 @@ int main(int argc, char* argv[]) {
     // The icon theme is searched once the window is up: it then takes the icon.
     qtPlatform.whenFirstWindowIsUp([&app] { app.setWindowIcon(QIcon::fromTheme("quizscribe")); });
     quizscribe::Form1 form1(qtPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
+    // A crash, a power cut or the close box loses nothing typed: the work goes
+    // to a file of its own as it changes and is offered back at the next start.
+    quizscribe::EntryKeeper& keeper = form1.keepUnsavedWorkIn(
+        platform::ProgramFolder::stateFolder() / "unsaved entries.txt", quizscribe::KeptIn::ThisComputer);
     qtPlatform.show(form1);
+    keeper.offerBack();
     return app.exec();
 }

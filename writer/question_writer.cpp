@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/text_compare.h"
-#include "platform/translation.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 
 namespace quizscribe {
 
@@ -202,15 +202,23 @@ std::string entryProblem(const Entry& entry) {
                 platform::tr("%1 must be one line: a line break would split the entry in the question file."),
                 {subject});
         }
+        // A NUL comes only with text pasted from something that is not text;
+        // the game refuses a file that holds one, as it refuses a program.
+        if (text.bytes.find('\0') != std::string::npos) {
+            return platform::fill(platform::tr("%1 holds a NUL character, which a question file cannot hold: "
+                                               "the game would refuse the whole file."),
+                                  {subject});
+        }
         // The game refuses a whole file for one line past its reader's limit,
         // so a text that would make such a line is stopped here, before a
         // teacher saves a file no game can open. The key's line starts "Key=".
         const std::size_t room = platform::kMaxLineBytes - (text.isLineOfGroup ? 0 : kKeyPrefix.size());
         if (text.bytes.size() > room) {
-            return platform::fill(platform::tr("%1 is too long: it would take %2 bytes in the question file, where "
-                                               "a line holds at most %3. The game would refuse the whole file. "
-                                               "Please make it shorter."),
-                                  {subject, groupedNumber(text.bytes.size()), groupedNumber(room)});
+            return platform::fill(
+                platform::tr("%1 is too long: it would take %2 bytes in the question file, where "
+                             "a line holds at most %3. The game would refuse the whole file. "
+                             "Please make it shorter."),
+                {subject, groupedNumber(text.bytes.size()), groupedNumber(room)});
         }
         if (!text.isLineOfGroup) {
             continue;

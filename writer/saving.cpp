@@ -100,6 +100,7 @@ void Form1::Write(SaveWork& work) {
     EntryAnswers.assign(1, std::string());
     EntryCount = 0;
     WorkSaved = true;
+    workChanged();
 }
 
 bool Form1::chooseFile(const std::string& title) {

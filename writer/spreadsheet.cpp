@@ -88,7 +88,65 @@ std::optional<std::string> whyNotAnEntry(const CsvRecord& record, const std::arr
     return std::nullopt;
 }
 
+// A plain number such as "-5", "+3" or "-2.5": a spreadsheet reads it as the
+// number it is, never as a formula, so it needs no mark.
+bool plainNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    const auto digits = [&text, &i] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i > from;
+    };
+    if (!digits()) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        if (!digits()) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// A cell a spreadsheet would take as a formula: one that begins with "=",
+// "+", "-" or "@", or with a tab or a carriage return before one.
+bool formulaLike(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+           !plainNumber(text);
+}
+
+// Whether a cell needs the mark: it reads as a formula once any apostrophes
+// in front of it are taken off. A text that already begins with apostrophes
+// before such a start gets one more, so that taking exactly one off on the
+// way back gives the text as it was.
+bool needsFormulaMark(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && formulaLike(text.substr(first));
+}
+
+constexpr char kFormulaMark = '\'';
+
 }  // namespace
+
+std::string markedAgainstFormula(std::string text) {
+    if (needsFormulaMark(text)) {
+        text.insert(text.begin(), kFormulaMark);
+    }
+    return text;
+}
+
+std::string withoutFormulaMark(std::string text) {
+    if (!text.empty() && text.front() == kFormulaMark && needsFormulaMark(std::string_view(text).substr(1))) {
+        text.erase(text.begin());
+    }
+    return text;
+}
 
 SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
     SpreadsheetImport result;
@@ -131,7 +189,7 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes) {
         std::array<std::string, 3> text;
         for (std::size_t c = 0; c < text.size(); ++c) {
             if (at[c] < record.fields.size()) {
-                text[c] = record.fields[at[c]];
+                text[c] = withoutFormulaMark(record.fields[at[c]]);
             }
         }
         if (auto why = whyNotAnEntry(record, at, text)) {
@@ -149,9 +207,9 @@ std::vector<std::string> exportSpreadsheet(const std::vector<Entry>& entries) {
     records.reserve(entries.size() + 1);
     records.push_back(std::string(kUtf8Bom) + "Key,Question,Answer");
     for (const Entry& entry : entries) {
-        records.push_back(
-            csvRecord({platform::decodeForDisplay(entry.key), platform::decodeForDisplay(entry.question),
-                       platform::decodeForDisplay(entry.answer)}));
+        records.push_back(csvRecord({markedAgainstFormula(platform::decodeForDisplay(entry.key)),
+                                     markedAgainstFormula(platform::decodeForDisplay(entry.question)),
+                                     markedAgainstFormula(platform::decodeForDisplay(entry.answer))}));
     }
     return records;
 }

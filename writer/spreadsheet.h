@@ -43,8 +43,17 @@ SpreadsheetImport importSpreadsheet(std::string_view csvBytes);
 // The records of a CSV file for `entries` (file bytes, decoded as they are
 // shown), each to be ended by CR LF: the header Key,Question,Answer behind a
 // UTF-8 byte-order mark, so that spreadsheets take the text as UTF-8, then
-// one record per entry.
+// one record per entry, each cell marked against formulas.
 std::vector<std::string> exportSpreadsheet(const std::vector<Entry>& entries);
+
+// A question file shared by someone else must not plant formulas in the
+// spreadsheet it is exported to ("=1+1", "@SUM(A1)", "-2+3", or a command a
+// spreadsheet may run): a cell that a spreadsheet would read as a formula is
+// written behind an apostrophe, which spreadsheets show as text. A plain
+// number such as "-5" stays as it is. Import takes exactly that mark off
+// again, so a file exported and imported again comes back byte for byte.
+std::string markedAgainstFormula(std::string text);
+std::string withoutFormulaMark(std::string text);
 
 // What the import report says: how many entries were taken and every row
 // left out with its number.

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <cstddef>
+#include <vector>
 
 #include "platform/qt/qt_conversions.h"
 
@@ -29,8 +31,8 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
 
 struct ButtonSet {
     QMessageBox::StandardButtons buttons;
-    // The first button is the default one, as in the programs' own boxes.
-    QMessageBox::StandardButton first;
+    // In the order they stand: the request names its default button by place.
+    std::vector<QMessageBox::StandardButton> order;
     QMessageBox::StandardButton escape;
 };
 
@@ -39,16 +41,21 @@ ButtonSet buttonsOf(MessageButtons buttons) {
         case MessageButtons::Ok:
             break;
         case MessageButtons::OkCancel:
-            return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel};
+            return {QMessageBox::Ok | QMessageBox::Cancel,
+                    {QMessageBox::Ok, QMessageBox::Cancel},
+                    QMessageBox::Cancel};
         case MessageButtons::YesNoCancel:
-            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
                     QMessageBox::Cancel};
         case MessageButtons::YesNo:
-            return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No};
+            return {QMessageBox::Yes | QMessageBox::No, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
         case MessageButtons::RetryCancel:
-            return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, QMessageBox::Cancel};
+            return {QMessageBox::Retry | QMessageBox::Cancel,
+                    {QMessageBox::Retry, QMessageBox::Cancel},
+                    QMessageBox::Cancel};
     }
-    return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+    return {QMessageBox::Ok, {QMessageBox::Ok}, QMessageBox::Ok};
 }
 
 MessageResult resultOf(QMessageBox::StandardButton button) {
@@ -80,7 +87,8 @@ MessageResult showMessageBox(const MessageBoxRequest& request, QWidget* parent) 
                     parent);
     // The programs' texts are plain: a "<" is shown, never taken as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(set.first);
+    const auto place = static_cast<std::size_t>(request.defaultButton);
+    box.setDefaultButton(place < set.order.size() ? set.order[place] : set.order.front());
     box.setEscapeButton(set.escape);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

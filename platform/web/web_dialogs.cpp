@@ -122,7 +122,12 @@ std::string describeMessageBox(const MessageBoxRequest& request) {
     buttons += "]";
     return std::string("{\"type\":\"message\",\"title\":") + titleOf(request.title) +
            ",\"text\":" + jsonText(withNewlines(request.text)) + ",\"icon\":" + iconName(request.icon) +
-           ",\"buttons\":" + buttons + ",\"defaultButton\":0,\"escape\":\"" + set.escape.answer + "\"}";
+           ",\"buttons\":" + buttons + ",\"defaultButton\":" +
+           std::to_string(request.defaultButton >= 0 &&
+                                  static_cast<std::size_t>(request.defaultButton) < set.rows.size()
+                              ? request.defaultButton
+                              : 0) +
+           ",\"escape\":\"" + set.escape.answer + "\"}";
 }
 
 MessageResult messageResultOf(MessageButtons buttons, const std::string& answer) {

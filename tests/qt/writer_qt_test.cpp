@@ -6,13 +6,16 @@
 #include <unistd.h>
 #include "tests/qt/qt_test_application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <locale>
@@ -99,6 +102,38 @@ TEST_F(WriterOnQt, TypingIntoTheBoxesAndClickingEnterStoresAnEntry) {
     EXPECT_EQ(key->text(), QStringLiteral("Cap"));
     EXPECT_TRUE(question->text().isEmpty());
     EXPECT_TRUE(answer->text().isEmpty());
+}
+
+// A teacher who tabs from the key box lands on Quit and types on: the
+// warning's focus is on Cancel, so the space meant for the question keeps
+// the writer and its entries.
+TEST_F(WriterOnQt, ASpaceTypedIntoTheQuitWarningAnswersCancel) {
+    typeInto(editorOf("Text2"), QStringLiteral("Paris"));
+    click(window_->findChild<QPushButton*>(QStringLiteral("btnStore")));
+    ASSERT_EQ(form_->EntryCount, 1);
+
+    QString focused;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        timer.stop();
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        focused = button != nullptr ? button->text() : QString();
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
+    timer.start(10);
+    click(window_->findChild<QPushButton*>(QStringLiteral("btnQuit")));
+
+    EXPECT_EQ(focused, QStringLiteral("Cancel"));
+    EXPECT_EQ(form_->EntryCount, 1);
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(WriterOnQt, TheReminderShowsWhenTheQuestionChangesAfterAnAnswerAndEnterHidesIt) {

@@ -128,6 +128,8 @@ TEST_F(WriterTest, EnterRefusesTextThatTheFileWouldReadAsStructureAndKeepsWhatWa
         {{"k", "Two\nlines", "a"}, "The question must be one line"},
         {{"k", "q", "Two\r\nlines"}, "The answer must be one line"},
         {{"a\rb", "q", "a"}, "The key must be one line"},
+        {{"k", "q", std::string("x\0y", 3)}, "The answer holds a NUL character"},
+        {{std::string("\0", 1), "q", "a"}, "The key holds a NUL character"},
         // One byte past the longest line the game reads, counting "Key=" for the key.
         {{"k", std::string(65537, 'q'), "a"}, "The question is too long: it would take 65,537 bytes"},
         {{"k", "q", std::string(65537, 'a')}, "The answer is too long"},
@@ -241,11 +243,51 @@ TEST_F(WriterTest, QuitBeforeAnySaveEndsTheProgramOnOk) {
     EXPECT_TRUE(platform.programEnded());
 }
 
-TEST_F(WriterTest, QuitAfterASaveEndsAtOnceEvenWithNewEntries) {
+TEST_F(WriterTest, QuitWarnsWithCancelAsItsDefaultButton) {
+    // Typing on after a Tab from the key box lands on Quit: a space or ENTER
+    // meant for the question must answer Cancel, never OK.
+    platform.answerMessage(MessageResult::Cancel);
+    form->btnQuit.click();
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().buttons, platform::MessageButtons::OkCancel);
+    EXPECT_EQ(lastMessage().defaultButton, 1);
+}
+
+TEST_F(WriterTest, QuitAfterASaveWarnsWhenAnEntryWasStoredSince) {
+    enter("k", "Saved?", "yes");
     answerSave(MessageResult::No);
     answerFile(folder / "out.txt");
     form->btnFiles.click();
     enter("new", "Unsaved?", "yes");
+    platform.clearRecords();
+    platform.answerMessage(MessageResult::Cancel);
+
+    form->btnQuit.click();
+
+    EXPECT_FALSE(platform.programEnded());
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().title, "WARNING - Save");
+    EXPECT_EQ(form->EntryCount, 1);
+
+    // Saved again: nothing is unsaved, and Quit ends at once.
+    answerSave(MessageResult::Yes);
+    answerFile(folder / "out.txt");
+    answerFile(folder / "out.txt");
+    form->btnFiles.click();
+    platform.clearRecords();
+    form->btnQuit.click();
+    EXPECT_TRUE(platform.programEnded());
+    EXPECT_TRUE(platform.messages().empty());
+    const std::string saved = readBytes(folder / "out.txt");
+    EXPECT_NE(saved.find("Saved?"), std::string::npos);
+    EXPECT_NE(saved.find("Unsaved?"), std::string::npos);
+}
+
+TEST_F(WriterTest, QuitAfterASaveWithNothingStoredSinceEndsAtOnce) {
+    enter("k", "Saved?", "yes");
+    answerSave(MessageResult::No);
+    answerFile(folder / "out.txt");
+    form->btnFiles.click();
     platform.clearRecords();
 
     form->btnQuit.click();

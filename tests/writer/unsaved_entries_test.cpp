@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch.h"
 #include "platform/text_file.h"
 #include "tests/writer/writer_fixture.h"
 #include "writer/unsaved_entries.h"
@@ -74,6 +75,102 @@ TEST_F(UnsavedEntriesTest, LinesItDidNotWriteAreNotTakenForKeptWork) {
     UnsavedEntries nothing;
     ASSERT_TRUE(readUnsavedEntries({heading, "", "", ""}, nothing));
     EXPECT_TRUE(nothing.empty());
+}
+
+// The writer keeps its unsaved work in a file of its own as it changes: an
+// entry at once, typing once it rests; the file goes once nothing is
+// unsaved.
+class EntryKeeperTest : public WriterTest {
+  protected:
+    EntryKeeperTest() { keeper = &form->keepUnsavedWorkIn(kept, KeptIn::ThisComputer); }
+
+    UnsavedEntries keptWork() const {
+        UnsavedEntries work;
+        const platform::TextReadResult read = platform::readTextLines(kept);
+        EXPECT_TRUE(read.ok);
+        EXPECT_TRUE(readUnsavedEntries(read.lines, work));
+        return work;
+    }
+
+    const fs::path kept = folder / "state" / "unsaved entries.txt";
+    EntryKeeper* keeper = nullptr;
+};
+
+TEST_F(EntryKeeperTest, KeepsAnEntryAtOnceAndTypingOnceItRests) {
+    EXPECT_FALSE(fs::exists(kept));
+    enter("Rivers", "Longest river in Africa?", "Nile");
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(keptWork().answers.back(), "Nile");
+
+    form->Text1.setText("Longest river in Eur");
+    platform.advance(kKeepAfterTypingMs - 1);
+    EXPECT_EQ(keptWork().boxes[1], "");
+    platform.advance(1);
+    EXPECT_EQ(keptWork().boxes[1], "Longest river in Eur");
+    EXPECT_EQ(keptWork().keys.size(), 2u);
+}
+
+TEST_F(EntryKeeperTest, TheFileGoesAfterASaveAndAfterAConfirmedQuit) {
+    enter("Rivers", "Longest?", "Nile");
+    answerSave(MessageResult::No);
+    answerFile(folder / "out.txt");
+    form->btnFiles.click();
+    // The key stays in its box after a save: on its own it is no work.
+    EXPECT_EQ(form->Text4.text(), "Rivers");
+    EXPECT_FALSE(fs::exists(kept));
+
+    enter("Rivers", "Shortest?", "Reprua");
+    ASSERT_TRUE(fs::exists(kept));
+    platform.answerMessage(MessageResult::Cancel);
+    form->btnQuit.click();
+    EXPECT_TRUE(fs::exists(kept));
+    platform.answerMessage(MessageResult::Ok);
+    form->btnQuit.click();
+    EXPECT_TRUE(platform.programEnded());
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST_F(EntryKeeperTest, TheCloseBoxKeepsWhatWasBeingTypedAndTheNextStartOffersItBack) {
+    enter("Rivers", "Longest?", "Nile");
+    form->Text1.setText("Half a question");
+    platform::dispatchEvent([&] { platform.unload(*form); });
+    EXPECT_TRUE(platform.programEnded());
+    EXPECT_EQ(keptWork().boxes[1], "Half a question");
+
+    for (const MessageResult reply : {MessageResult::No, MessageResult::Yes}) {
+        SCOPED_TRACE(reply == MessageResult::Yes ? "taken back" : "thrown away");
+        const std::string before = readBytes(kept);
+        platform::headless::HeadlessPlatform next;
+        Form1 again(next, *programFolder, KeyOrder(std::locale::classic()));
+        EntryKeeper& keeper = again.keepUnsavedWorkIn(kept, KeptIn::ThisComputer);
+        next.show(again);
+        next.answerMessage(reply);
+        keeper.offerBack();
+        ASSERT_EQ(next.messages().size(), 1u);
+        EXPECT_EQ(next.messages()[0].text,
+                  "One entry you typed was not saved when the writer last closed.\r\n\r\n"
+                  "Answer YES to take it back into the list, NO to throw it away.");
+        if (reply == MessageResult::No) {
+            EXPECT_EQ(again.EntryCount, 0);
+            EXPECT_FALSE(fs::exists(kept));
+            // Thrown away once; the next round puts it back as it was.
+            writeBytes(kept, before);
+        } else {
+            EXPECT_EQ(again.EntryCount, 1);
+            EXPECT_EQ(again.EntryAnswers[1], "Nile");
+            EXPECT_EQ(again.Text1.text(), "Half a question");
+            EXPECT_FALSE(again.WorkSaved);
+            EXPECT_EQ(readBytes(kept), before);
+        }
+    }
+}
+
+TEST_F(EntryKeeperTest, NothingIsOfferedWhenNothingIsKept) {
+    form->Text4.setText("Rivers");
+    platform.advance(kKeepAfterTypingMs);
+    EXPECT_FALSE(fs::exists(kept));
+    keeper->offerBack();
+    EXPECT_TRUE(platform.messages().empty());
 }
 
 }  // namespace
