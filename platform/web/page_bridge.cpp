@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 // Every call goes to the page's script object `Wadeway` (wadeway.js), which
@@ -22,15 +23,23 @@ EM_JS(void, wadeway_show_window, (int id, int shown), { Wadeway.showWindow(id, s
 EM_JS(void, wadeway_remove_window, (int id), { Wadeway.removeWindow(id); });
 EM_ASYNC_JS(void, wadeway_wait_for_event, (), { await Wadeway.waitForEvent(); });
 EM_ASYNC_JS(void, wadeway_yield_turn, (), { await Wadeway.yieldTurn(); });
-EM_JS(char*, wadeway_take_event, (), {
-    const event = Wadeway.takeEvent();
-    if (event === null) {
-        return 0;
+// A text from the page crosses in two steps: its length in UTF-8, then its
+// bytes into a string the program made that long. The program's own
+// allocation fails as any other does, never by writing through a null
+// pointer, and a NUL in the text is carried like any other character.
+EM_JS(int, wadeway_next_event_length, (), {
+    if (Wadeway.bridgeText === null) {
+        const event = Wadeway.takeEvent();
+        if (event === null) {
+            return -1;
+        }
+        Wadeway.bridgeText = event;
     }
-    const size = lengthBytesUTF8(event) + 1;
-    const text = _malloc(size);
-    stringToUTF8(event, text, size);
-    return text;
+    return lengthBytesUTF8(Wadeway.bridgeText);
+});
+EM_JS(void, wadeway_take_bridge_text, (char* into, int size), {
+    stringToUTF8(Wadeway.bridgeText, into, size + 1);
+    Wadeway.bridgeText = null;
 });
 EM_JS(void, wadeway_start_timer, (int id, unsigned generation, int interval), {
     Wadeway.startTimer(id, generation >>> 0, interval);
@@ -39,15 +48,13 @@ EM_JS(void, wadeway_stop_timer, (int id), { Wadeway.stopTimer(id); });
 EM_JS(void, wadeway_open_dialog, (int id, const char* json), {
     Wadeway.openDialog(id, JSON.parse(UTF8ToString(json)));
 });
-EM_ASYNC_JS(char*, wadeway_save_files, (int ending), {
+EM_ASYNC_JS(int, wadeway_save_files, (int ending), {
     const problem = await Wadeway.saveFiles(ending !== 0);
     if (!problem) {
-        return 0;
+        return -1;
     }
-    const size = lengthBytesUTF8(problem) + 1;
-    const text = _malloc(size);
-    stringToUTF8(problem, text, size);
-    return text;
+    Wadeway.bridgeText = problem;
+    return lengthBytesUTF8(problem);
 });
 EM_JS(void, wadeway_keep_progress, (), { Wadeway.keepProgress(); });
 EM_JS(void, wadeway_sound_open, (int id, const char* path), { Wadeway.sound.open(id, UTF8ToString(path)); });
@@ -68,12 +75,14 @@ namespace platform::web::page {
 
 namespace {
 
-std::string takeText(char* text) {
-    if (text == nullptr) {
+// The text the page holds for the program, `length` bytes of UTF-8 (none
+// when negative).
+std::string takeText(int length) {
+    if (length < 0) {
         return {};
     }
-    std::string out(text);
-    std::free(text);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    wadeway_take_bridge_text(out.data(), length);
     return out;
 }
 
@@ -108,7 +117,7 @@ void yieldTurn() {
 }
 
 std::string takeEvent() {
-    return takeText(wadeway_take_event());
+    return takeText(wadeway_next_event_length());
 }
 
 void startTimer(int timerId, unsigned generation, int intervalMs) {

@@ -123,6 +123,51 @@ TEST(CsvExport, QuotesWhatASpreadsheetWouldSplitAndMarksTheFileAsUtf8) {
     EXPECT_EQ(records[2], "Caf\xC3\xA9,\" lead\",x;y");
 }
 
+// A cell as a shared question file may hold it, the cell the export writes,
+// and the same text again after an import.
+struct FormulaCase {
+    const char* text;
+    const char* cell;
+};
+
+TEST(CsvExport, WritesNoCellASpreadsheetWouldTakeAsAFormulaAndImportGivesItBack) {
+    const FormulaCase cases[] = {
+        {"=1+1", "'=1+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-2+3", "'-2+3"},
+        {"+A", "'+A"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"\t=1+1", "'\t=1+1"},
+        {"-", "'-"},
+        // Plain numbers are numbers to a spreadsheet, never formulas.
+        {"-5", "-5"},
+        {"+3", "+3"},
+        {"-2.5", "-2.5"},
+        {"12", "12"},
+        // Text that only holds the characters later, or a lone apostrophe.
+        {"1+1=2", "1+1=2"},
+        {"a=b", "a=b"},
+        {"'", "'"},
+        {"'quoted'", "'quoted'"},
+        // A text that begins with apostrophes before a formula gets one more,
+        // so that the one taken off on import leaves it as it was.
+        {"'=1+1", "''=1+1"},
+        {"''-x", "'''-x"},
+    };
+    for (const FormulaCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> records = exportSpreadsheet({{"K", c.text, "A"}});
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1], "K," + csvField(c.cell) + ",A");
+        // Every column is marked alike.
+        EXPECT_EQ(exportSpreadsheet({{c.text, "Q", c.text}})[1], csvField(c.cell) + ",Q," + csvField(c.cell));
+
+        const SpreadsheetImport back = importSpreadsheet(records[0] + "\r\n" + records[1] + "\r\n");
+        ASSERT_EQ(back.entries.size(), 1u);
+        EXPECT_EQ(back.entries[0].question, c.text);
+    }
+}
+
 // The whole road through the writer's menu: a question file exported to CSV,
 // the CSV imported into an empty list, saved as a new file.
 class SpreadsheetRoundTrip : public WriterTest {};
@@ -133,7 +178,8 @@ TEST_F(SpreadsheetRoundTrip, QuestionFileToCsvAndBackIsByteExact) {
         "Key=caf\xE9\r\nUse=1\r\nSecond group, other case\r\nx\r\n"
         "Key=Capitals\r\nUse=1\r\nParis, France: which country?\r\nFrance\r\n"
         "He said \"yes\"; to what?\r\n  Leading and trailing blanks  \r\n"
-        "Key=Maths\r\nUse=1\r\n=1+2\r\n3\r\n"
+        "Key=Maths\r\nUse=1\r\n=1+2\r\n3\r\n-2+3\r\n@SUM(A1)\r\n'=x\r\n-5\r\n"
+        "An answer that reads as a formula?\r\n=cmd|' /C calc'!A0\r\n"
         "[EndOfFile]\r\n(Please do not delete the line above [EndOfFile])\r\n";
     const fs::path source = folder / "quiz.txt";
     const fs::path csv = folder / "quiz.csv";
@@ -147,7 +193,7 @@ TEST_F(SpreadsheetRoundTrip, QuestionFileToCsvAndBackIsByteExact) {
 
     answerFile(csv);
     form->mnuImport.click();
-    EXPECT_EQ(form->EntryCount, 5);
+    EXPECT_EQ(form->EntryCount, 8);
 
     answerSave(MessageResult::No);
     answerFile(again);

@@ -416,6 +416,8 @@ test('input the writer cannot take is refused with its own words and nothing typ
       { name: 'a key line', question: 'Key=Stars', answer: 'x', says: /The question cannot begin with "Key="/ },
       { name: 'the end line', question: 'Last one', answer: '[EndOfFile]', says: /The answer cannot be "\[EndOfFile\]"/ },
       { name: 'an over-long question', question: 'q'.repeat(70000), answer: 'a', says: /The question is too long: it would take 70,000 bytes/ },
+      // The text crosses to the program whole, a NUL and what follows it included.
+      { name: 'a pasted NUL', question: 'Pasted', answer: 'x\u0000y', says: /The answer holds a NUL character/ },
     ];
     for (const c of typed) {
       await field(page, 'Text1').fill(c.question);
