@@ -28,6 +28,8 @@ function(wadeway_program program logic)
   endif()
   add_library(${logic} STATIC ${sources})
   target_link_libraries(${logic} PUBLIC platform PRIVATE wadeway_warnings)
+  # The About box names the version a teacher reports a problem against.
+  target_compile_definitions(${logic} PRIVATE WADEWAY_VERSION="${PROJECT_VERSION}")
   if(TARGET platform_qt AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${program} main.cpp)
     string(TOLOWER ${program} command)

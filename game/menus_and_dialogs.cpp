@@ -56,8 +56,11 @@ void Wadewayfm::mnuChangeTime_Click() {
 }
 
 void Wadewayfm::mnuAbout_Click() {
-    platform_.messageBox(
-        {platform::tr(kAboutText), kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
+    // The program's own words, then its version on a line of its own, which a
+    // teacher who reports a problem can read off.
+    platform_.messageBox({platform::tr(kAboutText) + "\r\n\r\n" +
+                              platform::fill(platform::tr("Version %1"), {WADEWAY_VERSION}),
+                          kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
 }
 
 void Wadewayfm::mnuHelp_Click() {

@@ -36,6 +36,14 @@ AccessibleRole roleOfKind(ControlKind kind) {
     return AccessibleRole::None;
 }
 
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string trimmedLabel(std::string text) {
     // "Key:" beside a box names the box "Key".
     if (!text.empty() && text.back() == ':') {
@@ -67,6 +75,9 @@ std::string nameFromPrecedingLabel(const Control& control) {
 std::string derivedName(const Control& control) {
     switch (control.kind()) {
         case ControlKind::Label:
+            // A label shows its caption as plain text (a question, an answer,
+            // "Tom & Jerry"): it is read as it is shown, every "&" kept.
+            return trimmed(static_cast<const Label&>(control).caption());
         case ControlKind::Button:
         case ControlKind::Frame:
         case ControlKind::CheckBox:
@@ -97,12 +108,7 @@ std::string withoutAccessKeys(std::string_view caption) {
         }
         out += caption[i];
     }
-    const auto first = out.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = out.find_last_not_of(' ');
-    return out.substr(first, last - first + 1);
+    return trimmed(out);
 }
 
 AccessibleInfo describeAccessibly(const Control& control) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,14 @@ TEST_F(MenusTest, AlternateFlipsOnlyItsCheckMarkAndKeepsItAcrossAnotherGame) {
     EXPECT_EQ(form.mnuAlternate.caption(), "A&lternate");
 }
 
-TEST_F(MenusTest, AboutShowsFourLinesTheLastIndentedUnderTheProgramsTitle) {
+TEST_F(MenusTest, AboutShowsFourLinesTheLastIndentedUnderTheProgramsTitleAndThenTheVersion) {
     user([&] { form.mnuAbout.click(); });
     ASSERT_EQ(platform.messages().size(), 1u);
     const auto& about = platform.messages()[0];
-    EXPECT_EQ(about.text, "Quillmere Wadeway\r\n\r\nVersion History:\r\n    First issue");
+    EXPECT_TRUE(
+        std::regex_match(about.text, std::regex("Quillmere Wadeway\r\n\r\nVersion History:\r\n    First "
+                                                "issue\r\n\r\nVersion [0-9]+\\.[0-9]+\\.[0-9]+")))
+        << about.text;
     EXPECT_EQ(about.title, "Wadeway");
     EXPECT_EQ(about.buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(about.icon, platform::MessageIcon::None);

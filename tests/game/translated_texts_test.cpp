@@ -114,7 +114,9 @@ TEST(TranslatedTextsTest, MenusCaptionsAndMessagesComeInTheLanguageOfTheEnvironm
         platform::dispatchEvent([&] { form.mnuAbout.click(); });
         platform::dispatchEvent([&] { form.mnuChangeTime.click(); });
         ASSERT_EQ(platform.messages().size(), 2u);
-        EXPECT_EQ(platform.messages()[0].text, c.texts.about);
+        // The version follows the About text on a line of its own.
+        EXPECT_TRUE(platform.messages()[0].text.starts_with(c.texts.about + "\r\n\r\nVersion "))
+            << platform.messages()[0].text;
         // The program's name is a name in every language.
         EXPECT_EQ(platform.messages()[0].title, "Wadeway");
         EXPECT_EQ(platform.messages()[1].text, c.texts.timerRefused);

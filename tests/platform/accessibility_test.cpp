@@ -45,6 +45,8 @@ TEST(Accessibility, EachKindOfControlHasItsRoleAndItsNameFromItsCaption) {
     check.setValue(1);
     auto& shape = window.add(std::make_unique<platform::Shape>("Shape1"));
     auto& lone = window.add(std::make_unique<platform::TextBox>("Text2"));
+    auto& panel = window.add(std::make_unique<platform::Label>("AnswerBox"));
+    panel.setCaption("Tom & Jerry ");
     auto& menu = window.addMenu(std::make_unique<platform::MenuItem>("mnuFile", "&File"));
     auto& item = menu.add(std::make_unique<platform::MenuItem>("mnuQuit", "&Quit"));
 
@@ -55,7 +57,9 @@ TEST(Accessibility, EachKindOfControlHasItsRoleAndItsNameFromItsCaption) {
         bool focusable;
     };
     const Case cases[] = {
-        {&label, AccessibleRole::Label, "Key:", false},
+        // A label shows its caption as plain text and is read as shown.
+        {&label, AccessibleRole::Label, "&Key:", false},
+        {&panel, AccessibleRole::Label, "Tom & Jerry", false},
         {&box, AccessibleRole::TextBox, "Key", true},  // named by the label laid out before it
         {&button, AccessibleRole::Button, "ENTER", true},
         {&frame, AccessibleRole::Group, "Sounds", false},
