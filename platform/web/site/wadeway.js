@@ -725,6 +725,7 @@
 
   function relayout() {
     scale = computeScale();
+    document.documentElement.style.setProperty('--board-scale', String(scale));
     const st = stage();
     st.style.width = Math.floor(1024 * scale) + 'px';
     st.style.height = Math.floor(768 * scale) + 'px';
@@ -1829,6 +1830,9 @@
       if (e.startsWith('tick ')) queuedTicks.delete(Number(e.split(' ')[1]));
       return e;
     },
+    // A text on its way to the program, between the call that gives its
+    // length and the one that copies it into the program's memory.
+    bridgeText: null,
     startTimer, stopTimer, openDialog, saveFiles, keepProgress, sound, showHelp,
     setGameRunning(on) {
       if (on && !running) decodeSoundsAhead();
