@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/event_loop.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/events/event_loop.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include "platform/component/component_host_parts.h"
 #include "platform/component/component_object.h"
 #include "platform/component/component_runtime.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace platform {
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
 #include "tests/writer/writer_fixture.h"
 #include "writer/unsaved_entries.h"
 

@@ -8,9 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/program_folder.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/translation.h"
 #include "platform/web/web_platform.h"
 #include "writer/form1.h"
 #include "writer/unsaved_entries.h"

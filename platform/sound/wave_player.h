@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/wave_player.h"
+#include "platform/sound/wave_player.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 #include <utility>
 
-#include "platform/dispatch.h"
-#include "platform/window.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/wave_player.h"
+#include "platform/sound/wave_player.h"
 
 namespace platform {
 

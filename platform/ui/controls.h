@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_loop.h"
+#include "platform/events/event_loop.h"
 #include "platform/types.h"
 
 namespace platform {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 #include <memory>
 
 #include "platform/component/control_site.h"
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
