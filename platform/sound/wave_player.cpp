@@ -61,6 +61,10 @@ void MultimediaControl::setCommand(const std::string& name) {
     }
 }
 
+void MultimediaControl::windowUnloading() {
+    setCommand("Close");
+}
+
 void MultimediaControl::playSequence(const std::string* fileName) {
     setNotify(false);
     setWait(true);

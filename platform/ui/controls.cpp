@@ -398,6 +398,10 @@ void Timer::setEnabled(bool v) {
     rearm();
 }
 
+void Timer::windowUnloading() {
+    setEnabled(false);
+}
+
 void Timer::rearm() {
     if (enabled() && interval_ > 0 && !windowUnloaded()) {
         handle_->start(interval_);

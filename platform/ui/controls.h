@@ -112,6 +112,10 @@ class Control {
     // the control then takes no events, its timer does not run and its
     // player stays silent.
     bool windowUnloaded() const;
+    // The owning window is being unloaded and still counts as loaded: a
+    // control that goes on by itself ends here (a timer stops, a player
+    // ends its sound).
+    virtual void windowUnloading() {}
 
     void attachPeer(ControlPeer* peer) { peer_ = peer; }
     ControlPeer* peer() const { return peer_; }
@@ -380,6 +384,7 @@ class Timer final : public Control {
     std::int32_t interval() const { return interval_; }
     void setInterval(std::int32_t ms);
     void setEnabled(bool v) override;
+    void windowUnloading() override;
 
     std::function<void()> onTick;
     // Called by the timer service.

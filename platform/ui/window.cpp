@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/sound/wave_player.h"
-
 namespace platform {
 
 Window::Window(std::string name) : name_(std::move(name)) {}
@@ -150,11 +148,7 @@ bool unloadWindow(Window& window) {
         return false;
     }
     for (const auto& control : window.controls()) {
-        if (control->kind() == ControlKind::Timer) {
-            control->setEnabled(false);
-        } else if (control->kind() == ControlKind::MultimediaControl) {
-            static_cast<MultimediaControl&>(*control).setCommand("Close");
-        }
+        control->windowUnloading();
     }
     window.setShown(false);
     window.loaded_ = false;
