@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "platform/component/control_site.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -65,21 +64,10 @@ std::string nameFromPrecedingLabel(const Control& control) {
 }
 
 std::string derivedName(const Control& control) {
-    switch (control.kind()) {
-        case ControlKind::Label:
-        case ControlKind::Button:
-        case ControlKind::Frame:
-        case ControlKind::CheckBox:
-            return withoutAccessKeys(static_cast<const CaptionedControl&>(control).caption());
-        case ControlKind::MenuItem:
-            return withoutAccessKeys(static_cast<const MenuItem&>(control).caption());
-        case ControlKind::ControlSite:
-            return withoutAccessKeys(static_cast<const ControlSite&>(control).label().caption());
-        case ControlKind::TextBox:
-            return nameFromPrecedingLabel(control);
-        default:
-            return {};
+    if (control.kind() == ControlKind::TextBox) {
+        return nameFromPrecedingLabel(control);
     }
+    return withoutAccessKeys(control.shownCaption());
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ class Control {
     // The control is the one chosen among its kind (the stone in play).
     bool accessiblySelected() const { return accessiblySelected_; }
     void setAccessiblySelected(bool v);
+    // The caption the control shows, from which its accessible name is
+    // derived; empty for a control that shows none.
+    virtual std::string shownCaption() const { return {}; }
 
   protected:
     void changed();
@@ -171,6 +174,7 @@ class CaptionedControl : public Control {
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string text);
+    std::string shownCaption() const override { return caption_; }
     const FontDesc& font() const { return font_; }
     void setFont(FontDesc f);
     void setFontSize(float points);
@@ -352,6 +356,7 @@ class MenuItem final : public Control {
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string text);
+    std::string shownCaption() const override { return caption_; }
     bool checked() const { return checked_; }
     void setChecked(bool v);
 
