@@ -16,9 +16,9 @@
 
 #include "game/board.h"
 #include "game/wadewayfm.h"
-#include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
-#include "platform/program_folder.h"
+#include "platform/events/clock_random.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {

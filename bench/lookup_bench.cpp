@@ -17,8 +17,8 @@
 
 #include "bench/largest_question_file.h"
 #include "game/question_file.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {

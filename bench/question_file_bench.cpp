@@ -14,8 +14,8 @@
 
 #include "bench/largest_question_file.h"
 #include "game/question_file.h"
+#include "platform/files/atomic_save.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 

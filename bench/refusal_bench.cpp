@@ -25,7 +25,7 @@
 #include "bench/largest_question_file.h"
 #include "game/file_check.h"
 #include "game/question_file.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
 
 namespace fs = std::filesystem;
 

@@ -15,13 +15,13 @@
 #include "game/board.h"
 #include "game/question_file.h"
 #include "game/wadewayfm.h"
-#include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
-#include "platform/dispatch.h"
+#include "platform/events/clock_random.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/ui/dispatch.h"
 
 namespace fs = std::filesystem;
 

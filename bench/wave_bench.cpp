@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/wave_decoder.h"
 #include "platform/qt/wave_device_qt.h"
 

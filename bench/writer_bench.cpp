@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
 #include "writer/form1.h"
 #include "writer/question_writer.h"
 

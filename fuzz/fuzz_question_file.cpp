@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/question_play.h"
-#include "platform/text_file.h"
+#include "platform/files/line_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -10,8 +10,8 @@
 
 #include "fuzz/question_play.h"
 #include "game/question_file.h"
-#include "platform/text_file.h"
-#include "platform/text_kind.h"
+#include "platform/files/line_reading.h"
+#include "platform/files/text_kind.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -9,7 +9,7 @@
 
 #include "fuzz/settings_target.h"
 #include "game/settings_file.h"
-#include "platform/text_file.h"
+#include "platform/files/line_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -10,8 +10,8 @@
 
 #include "fuzz/settings_target.h"
 #include "game/settings_file.h"
+#include "platform/files/line_reading.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = fuzz::asBytes(data, size);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/files/line_reading.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
-#include "platform/text_file.h"
 #include "writer/form1.h"
 #include "writer/question_writer.h"
 

@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/question_file.h"
-#include "platform/event_loop.h"
+#include "platform/events/event_loop.h"
 
 namespace fuzz {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/component/control_site.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

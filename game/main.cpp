@@ -15,14 +15,14 @@
 #include "game/module1.h"
 #include "game/spash.h"
 #include "game/wadewayfm.h"
-#include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
-#include "platform/program_folder.h"
+#include "platform/events/clock_random.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 int main(int argc, char** argv) {
     const std::string language = platform::chooseLanguage({}, WADEWAY_INSTALLED_LOCALE_DIR);

@@ -5,7 +5,7 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

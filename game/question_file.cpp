@@ -5,9 +5,10 @@
 
 #include "game/settings_file.h"
 #include "game/wadewayfm.h"
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/text/encodings.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event_loop.h"
-#include "platform/translation.h"
+#include "platform/events/event_loop.h"
+#include "platform/text/translation.h"
 #include "quizfile/question_file.h"
 
 namespace wadeway {

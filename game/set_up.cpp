@@ -8,8 +8,8 @@
 #include "game/question_file.h"
 #include "game/wadewayfm.h"
 #include "platform/component/control_site.h"
-#include "platform/translation.h"
-#include "platform/text_file.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

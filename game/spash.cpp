@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

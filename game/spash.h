@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/platform.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace wadeway {
 

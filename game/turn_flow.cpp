@@ -4,7 +4,7 @@
 
 #include "game/wadewayfm.h"
 #include "platform/component/control_site.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace wadeway {
 

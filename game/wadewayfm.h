@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/question_file.h"
-#include "platform/controls.h"
+#include "platform/files/program_folder.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
+#include "platform/sound/wave_player.h"
 #include "platform/types.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 class ControlSite;

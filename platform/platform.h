@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/event_loop.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/events/event_loop.h"
+#include "platform/events/random_source.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
@@ -93,13 +94,6 @@ class Platform {
 
     // Ends the program at once: no unload handler runs.
     [[noreturn]] virtual void endProgram() = 0;
-};
-
-// A uniform pseudo-random number in [0, 1).
-class RandomSource {
-  public:
-    virtual ~RandomSource() = default;
-    virtual double next() = 0;
 };
 
 }  // namespace platform

@@ -5,8 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/encodings.h"
+#include "platform/text/translation.h"
 #include "quizfile/question_file.h"
 #include "quizfile/settings_file.h"
 

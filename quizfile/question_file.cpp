@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizfile/question_file.h"
 
-#include "platform/text_compare.h"
-#include "platform/text_kind.h"
-#include "platform/translation.h"
+#include "platform/files/text_kind.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 
 namespace quizfile {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/number_text.h"
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 
 namespace quizfile {
 

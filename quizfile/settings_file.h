@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 #include "platform/types.h"
 
 // The settings file as both programs read it: its 25 items, how they are

@@ -24,9 +24,9 @@
 #include "game/wadewayfm.h"
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
-#include "platform/dispatch.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
+#include "platform/ui/dispatch.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
 #include "writer/form1.h"
 #include "writer/spreadsheet.h"
 

@@ -31,8 +31,7 @@
 #include <vector>
 
 #include "platform/help/compiled_help.h"
-#include "platform/json_text.h"
-#include "platform/text_file.h"
+#include "platform/text/json_text.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "game/question_file.h"
 #include "game/settings_file.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
 #include "writer/form1.h"
 
 namespace fs = std::filesystem;

@@ -27,7 +27,7 @@
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/qt/twips.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace {
 

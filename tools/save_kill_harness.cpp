@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/text_file.h"
+#include "platform/text/encodings.h"
 
 namespace quizscribe {
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_bytes.h"
-#include "platform/text_file.h"
-#include "platform/text_kind.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/file_bytes.h"
+#include "platform/files/line_reading.h"
+#include "platform/files/text_kind.h"
+#include "platform/text/encodings.h"
+#include "platform/text/translation.h"
 #include "quizfile/file_check.h"
 #include "quizfile/question_file.h"
 #include "writer/form1.h"

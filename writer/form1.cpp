@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/text/encodings.h"
+#include "platform/text/translation.h"
 #include "writer/form2.h"
 #include "writer/report_window.h"
 

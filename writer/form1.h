@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/files/program_folder.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 #include "writer/question_writer.h"
 #include "writer/unsaved_entries.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 #include <string>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quizscribe {
 

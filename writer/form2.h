@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/files/program_folder.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace quizscribe {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <system_error>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/program_options.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_translations.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 #include "quizfile/file_check.h"
 #include "writer/form1.h"
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 
 namespace quizscribe {
 

@@ -2,7 +2,7 @@
 #include "writer/report_window.h"
 
 #include <memory>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quizscribe {
 

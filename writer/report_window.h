@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace quizscribe {
 

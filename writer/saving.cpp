@@ -4,9 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/text_file.h"
-#include "platform/text_kind.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/files/text_kind.h"
+#include "platform/text/translation.h"
 #include "writer/form1.h"
 
 namespace quizscribe {

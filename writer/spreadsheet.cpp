@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/text/encodings.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 #include "writer/csv_file.h"
 
 namespace quizscribe {

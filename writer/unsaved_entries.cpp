@@ -6,8 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/translation.h"
 #include "writer/form1.h"
 
 namespace quizscribe {

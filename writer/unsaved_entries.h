@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/platform.h"
+#include "platform/ui/controls.h"
 
 namespace quizscribe {
 

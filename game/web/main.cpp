@@ -11,10 +11,10 @@
 #include "game/question_file.h"
 #include "game/spash.h"
 #include "game/wadewayfm.h"
-#include "platform/clock_random.h"
 #include "platform/component/component_runtime.h"
-#include "platform/program_folder.h"
-#include "platform/translation.h"
+#include "platform/events/clock_random.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/translation.h"
 #include "platform/web/web_platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace platform::com {
 

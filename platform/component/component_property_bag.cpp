@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/text_compare.h"
+#include "platform/text/text_compare.h"
 
 namespace platform::com {
 

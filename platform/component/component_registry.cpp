@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/component/component_registry.h"
 
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
 
 #include <algorithm>
 #include <cstdio>

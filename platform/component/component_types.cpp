@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/number_text.h"
-#include "platform/text_compare.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_compare.h"
 
 namespace platform::com {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/dispatch.h"
+#include "platform/ui/dispatch.h"
 
 namespace platform {
 

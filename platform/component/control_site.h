@@ -11,7 +11,7 @@
 #include "platform/component/component_host_parts.h"
 #include "platform/component/component_object.h"
 #include "platform/component/component_runtime.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace platform {
 
@@ -139,6 +139,8 @@ class ControlSite final : public Control {
     const com::HostShape& circle() const { return circle_; }
     const com::HostLabel& label() const { return label_; }
     com::HostLabel& label() { return label_; }
+    // The label's caption, as the site shows it.
+    std::string shownCaption() const override { return label_.caption(); }
 
     void attachSitePeer(ControlSitePeer* peer);
 

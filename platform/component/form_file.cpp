@@ -8,9 +8,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/number_text.h"
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/number_text.h"
+#include "platform/text/translation.h"
 
 namespace platform::com {
 

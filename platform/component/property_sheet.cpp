@@ -6,7 +6,7 @@
 
 #include "platform/component/control_site.h"
 #include "platform/component/standard_pages.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::com {
 

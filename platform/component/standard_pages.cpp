@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::com {
 

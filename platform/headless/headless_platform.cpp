@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/dispatch.h"
+#include "platform/ui/dispatch.h"
 
 namespace platform::headless {
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/regular_file.h"
-#include "platform/text_file.h"
+#include "platform/files/regular_file.h"
+#include "platform/text/encodings.h"
 
 namespace platform::help {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/text_file.h"
+#include "platform/text/encodings.h"
 
 namespace platform::help {
 

@@ -3,7 +3,7 @@
 
 #include <QAccessible>
 
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 class QObject;
 class QWidget;

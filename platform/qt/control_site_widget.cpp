@@ -19,8 +19,8 @@
 #include "platform/qt/accessible_controls.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
-#include "platform/translation.h"
-#include "platform/window.h"
+#include "platform/text/translation.h"
+#include "platform/ui/window.h"
 
 namespace platform::qt {
 

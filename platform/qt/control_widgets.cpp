@@ -18,11 +18,11 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-#include "platform/dispatch.h"
 #include "platform/qt/event_guard.h"
 #include "platform/qt/fitted_font.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
+#include "platform/ui/dispatch.h"
 
 namespace platform::qt {
 

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/accessibility.h"
-#include "platform/controls.h"
 #include "platform/qt/accessible_controls.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/controls.h"
 
 namespace platform::qt {
 

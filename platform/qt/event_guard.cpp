@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 #include "platform/qt/qt_conversions.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

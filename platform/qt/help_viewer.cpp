@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/qt/qt_conversions.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/qt/qt_conversions.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

@@ -11,7 +11,7 @@
 
 #include "platform/qt/command_line.h"
 #include "platform/qt/qt_conversions.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

@@ -15,7 +15,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/qt_conversions.h"
 
-#include "platform/text_file.h"
+#include "platform/text/encodings.h"
 
 #include <QStringList>
 #include <algorithm>

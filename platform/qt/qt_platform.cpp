@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/component/control_site.h"
-#include "platform/dispatch.h"
 #include "platform/qt/accessible_controls.h"
 #include "platform/qt/control_site_widget.h"
 #include "platform/qt/event_guard.h"
@@ -21,6 +20,7 @@
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/wave_device_qt.h"
 #include "platform/qt/window_widget.h"
+#include "platform/ui/dispatch.h"
 
 namespace platform::qt {
 

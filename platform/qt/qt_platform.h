@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/program_folder.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
 #include "platform/qt/picture_reader.h"
 
 class QWidget;

@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/regular_file.h"
-#include "platform/translation.h"
+#include "platform/files/regular_file.h"
+#include "platform/text/translation.h"
 
 namespace platform::qt {
 

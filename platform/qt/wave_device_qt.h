@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/wave_decoder.h"
-#include "platform/wave_player.h"
+#include "platform/sound/wave_player.h"
 
 class QAudioSink;
 class QIODevice;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/qt/control_widgets.h"
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 class QMenu;
 class QMenuBar;

@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/accessibility.h"
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
-#include "platform/controls.h"
-#include "platform/json_text.h"
-#include "platform/text_file.h"
-#include "platform/wave_player.h"
+#include "platform/sound/wave_player.h"
+#include "platform/text/json_text.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/controls.h"
 #include "platform/web/page_bridge.h"
 
 namespace platform::web {

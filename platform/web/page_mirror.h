@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 namespace platform::web {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/text_compare.h"
-#include "platform/translation.h"
+#include "platform/text/text_compare.h"
+#include "platform/text/translation.h"
 #include "platform/web/page_mirror.h"
 
 namespace platform::web {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/component/control_site.h"
-#include "platform/dispatch.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
+#include "platform/ui/dispatch.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_mirror.h"
 #include "platform/web/web_dialogs.h"

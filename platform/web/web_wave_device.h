@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/program_folder.h"
-#include "platform/wave_player.h"
+#include "platform/files/program_folder.h"
+#include "platform/sound/wave_player.h"
 
 namespace platform::web {
 

@@ -16,8 +16,8 @@
 #include "game/wadewayfm.h"
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
-#include "platform/dispatch.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/ui/dispatch.h"
 #include "tests/support/temp_folder.h"
 
 namespace wadeway_test {

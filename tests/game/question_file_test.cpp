@@ -19,8 +19,8 @@
 #include <set>
 
 #include "game/wadewayfm.h"
+#include "platform/files/line_reading.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/wadewayfm.h"
+#include "platform/files/line_reading.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

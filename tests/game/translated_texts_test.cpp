@@ -12,10 +12,10 @@
 
 #include "game/spash.h"
 #include "game/wadewayfm.h"
-#include "platform/clock_random.h"
-#include "platform/dispatch.h"
+#include "platform/events/clock_random.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
+#include "platform/ui/dispatch.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/untranslated_texts.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 namespace {
 

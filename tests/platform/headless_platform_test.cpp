@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/dispatch.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/window.h"
 
 using platform::Button;
 using platform::Timer;

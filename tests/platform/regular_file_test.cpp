@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
+#include "platform/files/line_reading.h"
 #include "platform/help/compiled_help.h"
-#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/text_compare.h"
+#include "platform/text/text_compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/encodings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/text_kind.h"
+#include "platform/files/text_kind.h"
 
 #include <gtest/gtest.h>
 

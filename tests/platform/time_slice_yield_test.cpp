@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/event_loop.h"
+#include "platform/events/event_loop.h"
 #include "platform/headless/headless_platform.h"
 
 using namespace std::chrono_literals;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 #include <gtest/gtest.h>
 

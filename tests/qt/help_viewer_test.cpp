@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/program_folder.h"
 #include "platform/help/compiled_help.h"
-#include "platform/program_folder.h"
 #include "platform/qt/qt_platform.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/open_dialog.h"
 #include "platform/qt/program_starter.h"

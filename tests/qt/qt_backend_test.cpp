@@ -29,10 +29,10 @@
 #include "platform/component/component_registry.h"
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
-#include "platform/controls.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/twips.h"
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

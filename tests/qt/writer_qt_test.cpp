@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "platform/qt/qt_platform.h"
 #include "writer/form1.h"
 #include "writer/form2.h"

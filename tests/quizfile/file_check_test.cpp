@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
-#include "platform/translation.h"
+#include "platform/files/line_reading.h"
+#include "platform/text/translation.h"
 
 namespace quizfile {
 namespace {

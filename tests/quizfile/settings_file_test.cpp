@@ -11,8 +11,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/files/line_reading.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
 #include "tests/support/bytes_read.h"
 
 namespace fs = std::filesystem;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/translation.h"
-#include "platform/window.h"
+#include "platform/text/translation.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 namespace wadeway_test {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 #include "platform/web/page_mirror.h"
-#include "platform/window.h"
 #include "tests/web/recording_page.h"
 
 namespace {

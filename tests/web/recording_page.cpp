@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/dispatch.h"
+#include "platform/ui/dispatch.h"
 #include "platform/web/page_bridge.h"
 
 namespace web_test {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/dispatch.h"
-#include "platform/program_folder.h"
-#include "platform/wave_player.h"
+#include "platform/files/program_folder.h"
+#include "platform/sound/wave_player.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/window.h"
 #include "platform/web/web_platform.h"
-#include "platform/window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/web/recording_page.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/text/encodings.h"
 #include "writer/csv_file.h"
 #include "writer/report_window.h"
 #include "writer/spreadsheet.h"

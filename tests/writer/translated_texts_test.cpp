@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/untranslated_texts.h"
 #include "writer/form1.h"

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dispatch.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/line_reading.h"
+#include "platform/ui/dispatch.h"
 #include "tests/writer/writer_fixture.h"
 #include "writer/unsaved_entries.h"
 

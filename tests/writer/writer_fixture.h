@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/dispatch.h"
+#include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/program_folder.h"
+#include "platform/ui/dispatch.h"
 #include "writer/form1.h"
 #include "writer/form2.h"
 

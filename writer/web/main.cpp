@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/program_folder.h"
-#include "platform/translation.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/translation.h"
 #include "platform/web/web_platform.h"
 #include "writer/form1.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 #include <locale.h>
 #include <stdlib.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/line_reading.h"
 
 namespace platform {
 

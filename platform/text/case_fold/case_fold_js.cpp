@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <emscripten.h>
 
-#include "platform/case_fold/case_fold.h"
-#include "platform/text_file.h"
+#include "platform/text/case_fold/case_fold.h"
+#include "platform/text/encodings.h"
 
 // The browser has no ICU; its JavaScript engine carries Unicode's case
 // mappings. Full case folding is, code point by code point, the lower case of

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/types.h"
+#include "platform/ui/controls.h"
 
 namespace platform {
 

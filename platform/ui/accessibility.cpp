@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 #include <memory>
 
-#include "platform/component/control_site.h"
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
@@ -73,24 +72,15 @@ std::string nameFromPrecedingLabel(const Control& control) {
 }
 
 std::string derivedName(const Control& control) {
-    switch (control.kind()) {
-        case ControlKind::Label:
-            // A label shows its caption as plain text (a question, an answer,
-            // "Tom & Jerry"): it is read as it is shown, every "&" kept.
-            return trimmed(static_cast<const Label&>(control).caption());
-        case ControlKind::Button:
-        case ControlKind::Frame:
-        case ControlKind::CheckBox:
-            return withoutAccessKeys(static_cast<const CaptionedControl&>(control).caption());
-        case ControlKind::MenuItem:
-            return withoutAccessKeys(static_cast<const MenuItem&>(control).caption());
-        case ControlKind::ControlSite:
-            return withoutAccessKeys(static_cast<const ControlSite&>(control).label().caption());
-        case ControlKind::TextBox:
-            return nameFromPrecedingLabel(control);
-        default:
-            return {};
+    if (control.kind() == ControlKind::Label) {
+        // A label shows its caption as plain text (a question, an answer,
+        // "Tom & Jerry"): it is read as it is shown, every "&" kept.
+        return trimmed(control.shownCaption());
     }
+    if (control.kind() == ControlKind::TextBox) {
+        return nameFromPrecedingLabel(control);
+    }
+    return withoutAccessKeys(control.shownCaption());
 }
 
 }  // namespace

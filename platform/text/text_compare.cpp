@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/text_compare.h"
+#include "platform/text/text_compare.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/case_fold/case_fold.h"
-#include "platform/text_file.h"
+#include "platform/text/case_fold/case_fold.h"
+#include "platform/text/encodings.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace platform {
 

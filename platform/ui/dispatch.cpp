@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/dispatch.h"
+#include "platform/ui/dispatch.h"
 
 namespace platform {
 

@@ -104,41 +104,4 @@ struct TextReadResult {
 // a file with a line longer than kMaxLineBytes at that line.
 TextReadResult readTextLines(const std::filesystem::path& path, std::size_t maxLines = kNoLineLimit);
 
-struct TextWriteResult {
-    bool ok = false;
-    std::string error;
-};
-
-// Replaces the file's contents with `bytes`, atomically: the bytes go to a
-// new file in the same folder, which is flushed to disk and only then renamed
-// over the file, keeping an existing file's permissions. The new file has no
-// name while it is written (where the file system allows), so a save killed
-// at any moment leaves nothing behind; a named leftover of a save that died
-// is removed by the next save of the same file. A file the user may not write
-// is not replaced, even where its folder would allow the rename. On any
-// failure the old file stays whole.
-TextWriteResult replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
-
-// Writes every line followed by CR LF, replacing the file as above.
-TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
-
-// Text for display (UTF-8): the bytes as they stand where they are valid
-// UTF-8, decoded from Windows-1252 otherwise.
-std::string decodeForDisplay(std::string_view bytes);
-
-// The character a byte stands for in Windows-1252, as decodeForDisplay
-// decodes it.
-char32_t windows1252ToUnicode(unsigned char byte);
-
-// `s` with the letters A to Z made small and every other byte as it stands:
-// for names and markup inside files, not for what a teacher wrote.
-std::string lowerAscii(std::string_view s);
-
-// Appends the UTF-8 bytes of one character (at most U+10FFFF, no surrogate).
-void appendUtf8(std::string& out, char32_t c);
-
-// Bytes for a file from typed text (UTF-8): Windows-1252 where every
-// character fits, UTF-8 as it stands where one does not, so nothing is lost.
-std::string encodeForFile(std::string_view utf8);
-
 }  // namespace platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/event_loop.h"
+#include "platform/events/event_loop.h"
 
 #include <algorithm>
 

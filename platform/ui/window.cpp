@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <utility>
-
-#include "platform/wave_player.h"
 
 namespace platform {
 
@@ -150,11 +148,7 @@ bool unloadWindow(Window& window) {
         return false;
     }
     for (const auto& control : window.controls()) {
-        if (control->kind() == ControlKind::Timer) {
-            control->setEnabled(false);
-        } else if (control->kind() == ControlKind::MultimediaControl) {
-            static_cast<MultimediaControl&>(*control).setCommand("Close");
-        }
+        control->windowUnloading();
     }
     window.setShown(false);
     window.loaded_ = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/wave_player.h"
+#include "platform/sound/wave_player.h"
 
 #include <utility>
 
@@ -59,6 +59,10 @@ void MultimediaControl::setCommand(const std::string& name) {
     if (WaveDevice* device = reachableDevice()) {
         device->command(name);
     }
+}
+
+void MultimediaControl::windowUnloading() {
+    setCommand("Close");
 }
 
 void MultimediaControl::playSequence(const std::string* fileName) {

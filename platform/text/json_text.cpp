@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/json_text.h"
+#include "platform/text/json_text.h"
 
-#include "platform/text_file.h"
+#include "platform/text/encodings.h"
 
 namespace platform {
 

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/case_fold/case_fold.h"
-#include "platform/text_file.h"
+#include "platform/text/case_fold/case_fold.h"
+#include "platform/text/encodings.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_loop.h"
+#include "platform/events/event_loop.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -112,6 +112,10 @@ class Control {
     // the control then takes no events, its timer does not run and its
     // player stays silent.
     bool windowUnloaded() const;
+    // The owning window is being unloaded and still counts as loaded: a
+    // control that goes on by itself ends here (a timer stops, a player
+    // ends its sound).
+    virtual void windowUnloading() {}
 
     void attachPeer(ControlPeer* peer) { peer_ = peer; }
     ControlPeer* peer() const { return peer_; }
@@ -132,6 +136,9 @@ class Control {
     // The control is the one chosen among its kind (the stone in play).
     bool accessiblySelected() const { return accessiblySelected_; }
     void setAccessiblySelected(bool v);
+    // The caption the control shows, from which its accessible name is
+    // derived; empty for a control that shows none.
+    virtual std::string shownCaption() const { return {}; }
 
   protected:
     void changed();
@@ -167,6 +174,7 @@ class CaptionedControl : public Control {
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string text);
+    std::string shownCaption() const override { return caption_; }
     const FontDesc& font() const { return font_; }
     void setFont(FontDesc f);
     void setFontSize(float points);
@@ -348,6 +356,7 @@ class MenuItem final : public Control {
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string text);
+    std::string shownCaption() const override { return caption_; }
     bool checked() const { return checked_; }
     void setChecked(bool v);
 
@@ -380,6 +389,7 @@ class Timer final : public Control {
     std::int32_t interval() const { return interval_; }
     void setInterval(std::int32_t ms);
     void setEnabled(bool v) override;
+    void windowUnloading() override;
 
     std::function<void()> onTick;
     // Called by the timer service.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace platform {
 
@@ -43,6 +43,8 @@ class MultimediaControl final : public Control {
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string path);
     void setCommand(const std::string& name);
+    // Its window's unload closes it, which ends its sound.
+    void windowUnloading() override;
 
     // The play sequence every sound of the programs uses: completion notice
     // off, wait on (it covers the "Close" only), not shareable, "WaveAudio",

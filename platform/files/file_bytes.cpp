@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/regular_file.h"
-#include "platform/translation.h"
+#include "platform/files/regular_file.h"
+#include "platform/text/translation.h"
 
 namespace platform {
 

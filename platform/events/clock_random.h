@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "platform/platform.h"
+#include "platform/events/random_source.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 #include <utility>
 
-#include "platform/dispatch.h"
-#include "platform/window.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
@@ -396,6 +396,10 @@ void Timer::setInterval(std::int32_t ms) {
 void Timer::setEnabled(bool v) {
     Control::setEnabled(v && !windowUnloaded());
     rearm();
+}
+
+void Timer::windowUnloading() {
+    setEnabled(false);
 }
 
 void Timer::rearm() {
