@@ -86,6 +86,20 @@ class EntryKeeper {
     std::string state_;
 };
 
+// The writer keeps what it holds unsaved in a folder of its own, apart from
+// the question files, so that no dialog offers it as one. An earlier version
+// kept it among them: it is moved over once.
+std::filesystem::path unsavedEntriesFile(const std::filesystem::path& root) {
+    const std::filesystem::path file = root / "Quizscribe" / "unsaved entries.txt";
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::filesystem::path earlier = root / file.filename();
+    if (std::filesystem::exists(earlier, ignored) && !std::filesystem::exists(file, ignored)) {
+        std::filesystem::rename(earlier, file, ignored);
+    }
+    return file;
+}
+
 }  // namespace
 
 int main() {
@@ -95,7 +109,8 @@ int main() {
     folder.fillFrom(kDefaults);
     platform::web::WebPlatform webPlatform(folder);
     quizscribe::Form1 form1(webPlatform, folder, quizscribe::KeyOrder(quizscribe::KeyOrder::userLocale()));
-    EntryKeeper keeper(form1, webPlatform, folder.root() / "unsaved entries.txt");
+    EntryKeeper keeper(form1, webPlatform, unsavedEntriesFile(folder.root()));
+    webPlatform.keepInStorage();
     webPlatform.afterUserEvent = [&] {
         keeper.afterEvent();
         // A save, an export: what was written goes back to the computer now,

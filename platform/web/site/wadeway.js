@@ -1692,7 +1692,7 @@
 
   // Whether the writer's unsaved work in the program folder has reached the
   // browser's storage as it stands now.
-  const kUnsaved = '/wadeway/unsaved entries.txt';
+  const kUnsaved = '/wadeway/Quizscribe/unsaved entries.txt';
   function unsavedKept() {
     if (keptStamp === null) return false;
     const line = (stamp) => stamp.split('\n').find((l) => l.startsWith(kUnsaved + ' ')) || '';
