@@ -130,6 +130,8 @@ Wadewayfm::SetUpEnd Wadewayfm::runSetUp() {
     CommonDialog1.filter = platform::tr(kQuestionFilter);
     CommonDialog1.hideReadOnly = true;
     CommonDialog1.filterIndex = 1;
+    // The counters of the questions asked are written back to the file.
+    CommonDialog1.access = platform::FileAccess::ReadWrite;
     // The most the game's reader takes: a larger file is refused by its size.
     CommonDialog1.largestFile = std::uintmax_t{kMaxQuestionLines} * platform::kMaxAverageLineBytes;
     const platform::OpenDialogResult chosen = platform_.showOpen(CommonDialog1);

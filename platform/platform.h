@@ -32,6 +32,13 @@ struct InputBoxRequest {
     std::string defaultText;
 };
 
+// What the program does with the file an Open dialog names: reads it,
+// reads it and writes it back (the game's question file and its counters),
+// or writes it (a save). The desktop's dialog is the same for all three; a
+// browser names its button by it, and asks the user's leave to write only
+// where the program writes.
+enum class FileAccess { Read, ReadWrite, Write };
+
 // An Open dialog. The filter is "description|pattern|description|pattern";
 // `filterIndex` counts from 1.
 struct OpenDialogRequest {
@@ -45,6 +52,7 @@ struct OpenDialogRequest {
     bool fileMustExist = false;
     bool pathMustExist = false;
     bool createPrompt = false;  // ask before naming a file that does not exist
+    FileAccess access = FileAccess::Read;
     // The largest file the caller will read, in bytes (0: no limit set). A
     // browser never takes a larger file into its memory: the caller refuses
     // it by its size alone.

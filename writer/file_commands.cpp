@@ -143,6 +143,7 @@ void Form1::mnuExport_Click() {
     output.hideReadOnly = true;
     output.pathMustExist = true;
     output.createPrompt = true;
+    output.access = platform::FileAccess::Write;
     output.fileName = std::filesystem::path(source).replace_extension(".csv").string();
     const platform::OpenDialogResult chosen = platform_.showOpen(output);
     if (chosen.cancelled || chosen.fileName.empty()) {

@@ -99,8 +99,9 @@ class Form1 final : public platform::Window {
 
     void Insert(SaveWork& work);
     void Write(SaveWork& work);
-    // Shows the Open dialog with `title`; false when the user cancels.
-    bool chooseFile(const std::string& title);
+    // Shows the Open dialog with `title` for a file the save reads or writes
+    // (`access`); false when the user cancels.
+    bool chooseFile(const std::string& title, platform::FileAccess access);
     // An Open dialog of the menu's commands for an existing file: `request`
     // keeps the file chosen last; empty when the user cancels.
     // `largestFile`: the most the command reads of the file.

@@ -39,6 +39,8 @@ Form2::Form2(platform::Platform& platform, const platform::ProgramFolder& folder
     // Placed at a fixed spot, without minimize and maximize boxes.
     setDesignRect({12825, 9705, 1635, 885});
     setSizable(false);
+    // ESC brings the writer back, as Close Help does.
+    btnClose.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };

@@ -11,6 +11,8 @@ namespace {
 platform::TextBox& addReportBox(platform::Window& w) {
     auto box = std::make_unique<platform::TextBox>("txtReport", platform::TwipsRect{120, 120, 10620, 6000});
     box->setMultiLine(true);
+    // A report to read and copy from, not to type into.
+    box->setReadOnly(true);
     box->setFont(platform::font("Arial", 10));
     box->setBackColor(platform::kSystemWindowBackground);
     box->setTabIndex(0);
@@ -21,6 +23,8 @@ platform::Button& addCloseButton(platform::Window& w) {
     auto button = std::make_unique<platform::Button>("btnClose", platform::TwipsRect{9270, 6240, 1470, 420});
     button->setCaption(platform::tr("Close"));
     button->setTabIndex(1);
+    // ESC closes the report, as it closes a dialog.
+    button->setCancel(true);
     return w.add(std::move(button));
 }
 

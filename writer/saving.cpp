@@ -51,7 +51,7 @@ void Form1::btnFiles_Click() {
 }
 
 void Form1::Insert(SaveWork& work) {
-    if (!chooseFile(platform::tr(kReadingTitle))) {
+    if (!chooseFile(platform::tr(kReadingTitle), platform::FileAccess::Read)) {
         returnedToProgram();
         return;
     }
@@ -84,7 +84,7 @@ void Form1::Insert(SaveWork& work) {
 
 void Form1::Write(SaveWork& work) {
     sortEntries(work.keys, work.questions, work.answers, keyOrder_);
-    if (!chooseFile(platform::tr(kWritingTitle))) {
+    if (!chooseFile(platform::tr(kWritingTitle), platform::FileAccess::Write)) {
         returnedToProgram();
         return;
     }
@@ -104,8 +104,9 @@ void Form1::Write(SaveWork& work) {
     workChanged();
 }
 
-bool Form1::chooseFile(const std::string& title) {
+bool Form1::chooseFile(const std::string& title, platform::FileAccess access) {
     CommonDialog1.title = title;
+    CommonDialog1.access = access;
     CommonDialog1.filter = platform::tr(kFilter);
     // Ask before a file that does not exist is named (in a folder that must
     // exist), and leave out the read-only box.

@@ -24,10 +24,6 @@ constexpr const char* kProgramFolder = "/wadeway";
 // Where the page puts the site's own copies of the installed defaults.
 constexpr const char* kDefaults = "/defaults";
 
-// Files chosen on a computer whose browser cannot write back to them are
-// kept here, in the browser's storage.
-constexpr std::string_view kKeptFiles = "/wadeway/My files/";
-
 // A fingerprint of the lines a save would write (FNV-1a over the lines and
 // their ends).
 std::uint64_t fingerprint(const wadeway::Wadewayfm& form) {
@@ -51,7 +47,8 @@ class ProgressKeeper {
 
     void afterEvent() {
         const std::string path = form_.LoadedQuestionFile.path;
-        if (!std::string_view(path).starts_with(kKeptFiles) || form_.QuestionLineCount <= 0) {
+        if (!std::string_view(path).starts_with(web_.keptFolder().string() + "/") ||
+            form_.QuestionLineCount <= 0) {
             return;
         }
         const std::uint64_t now = fingerprint(form_);

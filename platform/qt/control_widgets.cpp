@@ -541,6 +541,9 @@ class TextBoxWidget final : public QWidget, public ControlMirror {
         if (key == ascii) {
             return false;
         }
+        if (box->readOnly()) {
+            return true;
+        }
         if (key >= 32) {
             insertText(QString(QChar(key)));
         } else if (key == 13 && lines_ != nullptr) {
@@ -571,6 +574,11 @@ class TextBoxWidget final : public QWidget, public ControlMirror {
         }
         editor_->setFont(toQFont(box.font()));
         setColors(*editor_, QPalette::Text, box.foreColor(), QPalette::Base, box.backColor());
+        if (line_ != nullptr) {
+            line_->setReadOnly(box.readOnly());
+        } else if (lines_ != nullptr) {
+            lines_->setReadOnly(box.readOnly());
+        }
         const QString text = lines_ != nullptr ? toDisplayText(box.text()) : toQString(box.text());
         syncing_ = true;
         if (line_ != nullptr && line_->text() != text) {

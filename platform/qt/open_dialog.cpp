@@ -14,46 +14,6 @@ namespace platform::qt {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
-std::vector<std::string> split(const std::string& s, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = s.find(separator, start);
-        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) {
-            return parts;
-        }
-        start = at + 1;
-    }
-}
-
-std::vector<std::string> patternsOf(const std::string& text) {
-    std::vector<std::string> patterns;
-    for (const std::string& part : split(text, ';')) {
-        std::string p = trimmed(part);
-        if (p.empty()) {
-            continue;
-        }
-        if (p == "*.*") {
-            p = "*";
-        }
-        patterns.push_back(std::move(p));
-    }
-    if (patterns.empty()) {
-        patterns.push_back("*");
-    }
-    return patterns;
-}
-
 // The dialog asks before it lets the user go on with a name; false keeps it open.
 class OpenFileDialog final : public QFileDialog {
   public:
@@ -124,18 +84,6 @@ class OpenFileDialog final : public QFileDialog {
 
 }  // namespace
 
-std::vector<NameFilter> parseFilter(const std::string& filter) {
-    std::vector<NameFilter> filters;
-    if (filter.empty()) {
-        return filters;
-    }
-    const std::vector<std::string> parts = split(filter, '|');
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        filters.push_back({parts[i], patternsOf(parts[i + 1])});
-    }
-    return filters;
-}
-
 QStringList toQtNameFilters(const std::vector<NameFilter>& filters) {
     QStringList list;
     for (const NameFilter& f : filters) {
@@ -146,13 +94,6 @@ QStringList toQtNameFilters(const std::vector<NameFilter>& filters) {
         list << QStringLiteral("%1 (%2)").arg(toQString(f.description), patterns.join(QLatin1Char(' ')));
     }
     return list;
-}
-
-int filterPosition(int filterIndex, std::size_t filterCount) {
-    if (filterIndex < 1 || static_cast<std::size_t>(filterIndex) > filterCount) {
-        return 0;
-    }
-    return filterIndex - 1;
 }
 
 std::string withDefaultExtension(const std::string& path, const std::string& defaultExt) {

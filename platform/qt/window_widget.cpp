@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -472,6 +473,19 @@ void WindowWidget::windowDestroyed() {
     takeDown();
     // A handler of one of these widgets may be what destroys the window.
     deleteLater();
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    // ESC that no control took goes to the window's Cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && window_ != nullptr) {
+        bool taken = false;
+        runUserEvent([this, &taken] { taken = window_ != nullptr && window_->pressEscape(); });
+        if (taken) {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

@@ -61,6 +61,7 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool isArrayEntry(const Control& control, const Control* from) const;
 

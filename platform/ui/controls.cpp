@@ -178,6 +178,11 @@ void Button::setGraphical(bool v) {
     changed();
 }
 
+void Button::setCancel(bool v) {
+    cancel_ = v;
+    changed();
+}
+
 void Button::click() {
     if (effectivelyUsable()) {
         dispatchEvent(onClick);
@@ -251,6 +256,11 @@ void TextBox::setMultiLine(bool v) {
     changed();
 }
 
+void TextBox::setReadOnly(bool v) {
+    readOnly_ = v;
+    changed();
+}
+
 void TextBox::setForeColor(Color c) {
     foreColor_ = c;
     changed();
@@ -275,6 +285,9 @@ void TextBox::pressKey(int ascii) {
         int key = ascii;
         if (onKeyPress) {
             onKeyPress(key);
+        }
+        if (readOnly_) {
+            return;
         }
         // ENTER and the other control keys insert nothing into a single-line box.
         if (key >= 32 || (key == 13 && multiLine_)) {

@@ -221,6 +221,9 @@ class Button final : public CaptionedControl {
     // the system in its own colours.
     bool graphical() const { return graphical_; }
     void setGraphical(bool v);
+    // The window's Cancel button: ESC anywhere in its window clicks it.
+    bool cancel() const { return cancel_; }
+    void setCancel(bool v);
 
     std::function<void()> onClick;
     // A click by the user: only when the button can be reached.
@@ -228,6 +231,7 @@ class Button final : public CaptionedControl {
 
   private:
     bool graphical_ = false;
+    bool cancel_ = false;
 };
 
 enum class ShapeKind { Rectangle, Square, Oval, Circle, RoundedRectangle, RoundedSquare };
@@ -285,6 +289,10 @@ class TextBox final : public Control {
     void setFont(FontDesc f);
     bool multiLine() const { return multiLine_; }
     void setMultiLine(bool v);
+    // A box the user reads, selects and copies from but cannot type into;
+    // the program still sets its text.
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool v);
     Color foreColor() const { return foreColor_; }
     void setForeColor(Color c);
     Color backColor() const { return backColor_; }
@@ -295,7 +303,8 @@ class TextBox final : public Control {
     std::function<void(int& ascii)> onKeyPress;
     // The user types `text` into the box, one key at a time, at the end of what is there.
     void type(const std::string& text);
-    // The user presses a key that produces the character `ascii` (13 for ENTER).
+    // The user presses a key that produces the character `ascii` (13 for ENTER);
+    // a read-only box hears the key and keeps its text.
     void pressKey(int ascii);
     // The user gives the box the focus.
     std::function<void()> onGotFocus;
@@ -308,6 +317,7 @@ class TextBox final : public Control {
     std::string text_;
     FontDesc font_;
     bool multiLine_ = false;
+    bool readOnly_ = false;
     Color foreColor_ = kSystemWindowText;
     Color backColor_ = kSystemWindowBackground;
 };

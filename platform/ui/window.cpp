@@ -109,6 +109,17 @@ Control* Window::nextTabStop(const Control* from, bool forward,
     return nullptr;
 }
 
+bool Window::pressEscape() {
+    for (const auto& c : controls_) {
+        if (c->kind() == ControlKind::Button && static_cast<Button*>(c.get())->cancel() &&
+            c->effectivelyUsable()) {
+            static_cast<Button*>(c.get())->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 Control* Window::find(const std::string& name, int index) const {
     for (const auto& c : controls_) {
         if (c->name() == name && c->index() == index) {

@@ -79,6 +79,10 @@ class Window {
     Control* nextTabStop(const Control* from, bool forward = true,
                          const std::function<bool(const Control&)>& accepts = {}) const;
 
+    // ESC pressed in the window: clicks its Cancel button, when it has one
+    // the user can reach. False when none took the key.
+    bool pressEscape();
+
     // The control with this name (and index, for a control array), or null.
     Control* find(const std::string& name, int index = -1) const;
     // A menu item anywhere in the menu tree, or null.

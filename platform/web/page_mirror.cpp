@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/component/component_host_parts.h"
 #include "platform/component/control_site.h"
@@ -221,7 +222,7 @@ std::string jsonText(const std::string& bytes) {
     return jsonQuoted(bytes);
 }
 
-std::string describeControl(const Control& control, int id, int containerId) {
+std::string describeControl(const Control& control, int id, int containerId, const TextForReading& readText) {
     Json json;
     json.number("id", id)
         .raw("kind", std::string("\"") + kindName(control.kind()) + "\"")
@@ -248,7 +249,7 @@ std::string describeControl(const Control& control, int id, int containerId) {
         case ControlKind::Button: {
             const auto& button = static_cast<const Button&>(control);
             describeCaptioned(json, button);
-            json.flag("graphical", button.graphical());
+            json.flag("graphical", button.graphical()).flag("cancel", button.cancel());
             break;
         }
         case ControlKind::Frame:
@@ -273,9 +274,10 @@ std::string describeControl(const Control& control, int id, int containerId) {
         }
         case ControlKind::TextBox: {
             const auto& box = static_cast<const TextBox&>(control);
-            json.text("text", box.text())
+            json.text("text", box.readOnly() && readText ? readText(box.text()) : box.text())
                 .font("font", box.font())
                 .flag("multiLine", box.multiLine())
+                .flag("readOnly", box.readOnly())
                 .color("fore", box.foreColor())
                 .color("back", box.backColor());
             break;
@@ -318,7 +320,7 @@ std::string describeMenu(const MenuItem& item, const std::map<const Control*, in
     return json.str();
 }
 
-std::string describeWindow(const Window& window, int id) {
+std::string describeWindow(const Window& window, int id, int focusId) {
     const char* state = window.windowState() == WindowState::Maximized   ? "\"maximized\""
                         : window.windowState() == WindowState::Minimized ? "\"minimized\""
                                                                          : "\"normal\"";
@@ -330,7 +332,8 @@ std::string describeWindow(const Window& window, int id) {
         .rect("rect", window.designRect())
         .raw("state", state)
         .flag("sizable", window.sizable())
-        .flag("centred", window.centred());
+        .flag("centred", window.centred())
+        .number("focus", focusId);
     return json.str();
 }
 
@@ -399,7 +402,7 @@ class PageMirror::Link final : public ControlSitePeer {
     int id_;
 };
 
-PageMirror::PageMirror() = default;
+PageMirror::PageMirror(TextForReading readText) : readText_(std::move(readText)) {}
 
 PageMirror::~PageMirror() {
     for (auto& [id, mirrored] : windows_) {
@@ -500,8 +503,13 @@ void PageMirror::controlAdded(Mirrored& mirrored, Control& control) {
 }
 
 void PageMirror::show(Window& window) {
+    const int id = windowId(window);
+    if (id != 0) {
+        // The window comes up with the focus where the desktop puts it.
+        dirtyWindows_.insert(windows_.at(id).get());
+    }
     flush();
-    if (const int id = windowId(window); id != 0) {
+    if (id != 0) {
         page::showWindow(id, true);
     }
 }
@@ -552,7 +560,10 @@ int PageMirror::windowId(const Window& window) const {
 
 void PageMirror::flush() {
     for (Mirrored* m : dirtyWindows_) {
-        page::putWindow(m->id, describeWindow(*m->window, m->id));
+        const Control* first = m->window->nextTabStop(nullptr);
+        const auto focus = first != nullptr ? controlIds_.find(first) : controlIds_.end();
+        page::putWindow(m->id,
+                        describeWindow(*m->window, m->id, focus != controlIds_.end() ? focus->second : 0));
     }
     dirtyWindows_.clear();
     if (!dirty_.empty()) {
@@ -568,8 +579,9 @@ void PageMirror::flush() {
                     container != nullptr ? controlIds_.find(container) : controlIds_.end();
                 std::string& batch = batches[id];
                 batch += batch.empty() ? "[" : ",";
-                batch += describeControl(*link->control(), link->id(),
-                                         containerId != controlIds_.end() ? containerId->second : 0);
+                batch +=
+                    describeControl(*link->control(), link->id(),
+                                    containerId != controlIds_.end() ? containerId->second : 0, readText_);
             }
         }
         dirty_.clear();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,17 +25,23 @@ std::string jsonText(const std::string& bytes);
 // place in twips (the page turns twips into pixels in one function), and the
 // properties of its kind. A hosted control carries its surface's parts: the
 // circle as it looks and the caption in its box.
-std::string describeControl(const Control& control, int id, int containerId);
+// `readText` gives what the page shows of a text the user only reads (a
+// read-only box's); without it the text goes as it stands.
+using TextForReading = std::function<std::string(const std::string&)>;
+std::string describeControl(const Control& control, int id, int containerId,
+                            const TextForReading& readText = {});
 // A menu entry and its items, recursively; `ids` gives each item its number.
 std::string describeMenu(const MenuItem& item, const std::map<const Control*, int>& ids);
-std::string describeWindow(const Window& window, int id);
+// `focusId` is the control that takes the focus when the window comes up
+// (0 for none), as the desktop gives it to the first in the tab order.
+std::string describeWindow(const Window& window, int id, int focusId = 0);
 
 // Mirrors the program's windows into the page. Every window and control gets
 // a number the page knows it by; a change marks the control, and flush()
 // sends what changed in one call, before the browser next paints.
 class PageMirror {
   public:
-    PageMirror();
+    explicit PageMirror(TextForReading readText = {});
     ~PageMirror();
     PageMirror(const PageMirror&) = delete;
     PageMirror& operator=(const PageMirror&) = delete;
@@ -74,6 +81,7 @@ class PageMirror {
     std::set<Mirrored*> dirtyWindows_;
     std::set<Mirrored*> dirtyMenus_;
     int nextId_ = 1;
+    TextForReading readText_;
 };
 
 }  // namespace platform::web

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/files/file_filter.h"
 #include "platform/text/text_compare.h"
 #include "platform/text/translation.h"
 #include "platform/web/page_mirror.h"
@@ -107,6 +108,28 @@ bool matchFrom(std::string_view name, std::string_view pattern) {
     return name.empty();
 }
 
+std::string jsonList(const std::vector<std::string>& names) {
+    std::string list = "[";
+    for (const std::string& name : names) {
+        if (list.size() > 1) {
+            list += ',';
+        }
+        list += jsonText(name);
+    }
+    return list + "]";
+}
+
+// What a filter's choice holds, as a list is titled: its description without
+// the patterns in brackets at its end ("Q and A files (*.txt)" holds "Q and A files").
+std::string listNameOf(const std::string& description) {
+    const std::size_t open = description.rfind('(');
+    if (open == std::string::npos || open == 0 || !description.ends_with(")")) {
+        return description;
+    }
+    const std::size_t last = description.find_last_not_of(' ', open - 1);
+    return last == std::string::npos ? description : description.substr(0, last + 1);
+}
+
 }  // namespace
 
 std::string describeMessageBox(const MessageBoxRequest& request) {
@@ -148,41 +171,11 @@ std::string describeInputBox(const InputBoxRequest& request) {
 }
 
 std::vector<std::string> filterPatterns(const std::string& filter, int filterIndex) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = filter.find('|', start);
-        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) {
-            break;
-        }
-        start = bar + 1;
-    }
-    const std::size_t pairs = parts.size() / 2;
-    if (pairs == 0) {
+    const std::vector<NameFilter> filters = parseFilter(filter);
+    if (filters.empty()) {
         return {"*"};
     }
-    const std::size_t chosen = filterIndex >= 1 && static_cast<std::size_t>(filterIndex) <= pairs
-                                   ? static_cast<std::size_t>(filterIndex - 1)
-                                   : 0;
-    std::vector<std::string> patterns;
-    const std::string& list = parts[chosen * 2 + 1];
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t semi = list.find(';', from);
-        std::string one = list.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
-        if (!one.empty()) {
-            patterns.push_back(one == "*.*" ? std::string("*") : one);
-        }
-        if (semi == std::string::npos) {
-            break;
-        }
-        from = semi + 1;
-    }
-    if (patterns.empty()) {
-        patterns.push_back("*");
-    }
-    return patterns;
+    return filters[static_cast<std::size_t>(filterPosition(filterIndex, filters.size()))].patterns;
 }
 
 bool matchesPattern(const std::string& name, const std::string& pattern) {
@@ -209,21 +202,68 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder, const std:
     return names;
 }
 
-std::string describeOpenDialog(const OpenDialogRequest& request, const std::string& folder,
-                               const std::vector<std::string>& files) {
-    std::string list = "[";
-    for (const std::string& name : files) {
-        if (list.size() > 1) {
-            list += ',';
+std::string describeOpenDialog(const OpenDialogRequest& request, const PagePaths& paths,
+                               const DialogFiles& files) {
+    const std::vector<NameFilter> filters = parseFilter(request.filter);
+    const std::size_t chosen = static_cast<std::size_t>(filterPosition(request.filterIndex, filters.size()));
+    // The browser's pickers take extensions; a choice of every file is theirs already.
+    std::string types = "[";
+    for (std::size_t n = 0; n < filters.size(); ++n) {
+        const NameFilter& f = filters[n == 0 ? chosen : n <= chosen ? n - 1 : n];
+        std::string extensions;
+        for (const std::string& pattern : f.patterns) {
+            if (pattern.size() > 2 && pattern.starts_with("*.") &&
+                pattern.find_first_of("*?", 2) == std::string::npos) {
+                extensions += (extensions.empty() ? "" : ",") + jsonText(pattern.substr(1));
+            }
         }
-        list += jsonText(name);
+        if (!extensions.empty()) {
+            types += std::string(types.size() > 1 ? "," : "") +
+                     "{\"description\":" + jsonText(f.description) + ",\"extensions\":[" + extensions + "]}";
+        }
     }
-    list += "]";
+    types += "]";
+    const char* access = request.access == FileAccess::ReadWrite ? "\"readwrite\""
+                         : request.access == FileAccess::Write   ? "\"write\""
+                                                                 : "\"read\"";
     return std::string("{\"type\":\"open\",\"title\":") +
-           titleOf(request.title.empty() ? tr("Open") : request.title) + ",\"folder\":" + jsonText(folder) +
-           ",\"files\":" + list + ",\"accept\":" + jsonText(request.defaultExt) +
-           ",\"create\":" + (request.createPrompt ? "true" : "false") +
+           titleOf(request.title.empty() ? tr("Open") : request.title) +
+           ",\"folder\":" + jsonText(files.folder) + ",\"files\":" + jsonList(files.files) +
+           ",\"kept\":" + jsonText(paths.kept) + ",\"keptFiles\":" + jsonList(files.keptFiles) +
+           ",\"chosen\":" + jsonText(paths.chosen) + ",\"tooLarge\":" + jsonText(paths.tooLarge) +
+           ",\"listName\":" +
+           jsonText(filters.empty() ? std::string() : listNameOf(filters[chosen].description)) +
+           ",\"types\":" + types + ",\"accept\":" + jsonText(request.defaultExt) +
+           ",\"create\":" + (request.createPrompt ? "true" : "false") + ",\"access\":" + access +
+           ",\"name\":" + jsonText(request.fileName.substr(request.fileName.find_last_of("\\/") + 1)) +
            ",\"largest\":" + std::to_string(request.largestFile) + "}";
+}
+
+std::string namedAsKnown(const std::string& text, const PagePaths& paths) {
+    // A path of the folder names something in it: "/chosen/ and" is no path.
+    const auto under = [](std::string_view rest, const std::string& folder) {
+        return !folder.empty() && rest.size() > folder.size() + 1 && rest.starts_with(folder) &&
+               rest[folder.size()] == '/' && rest[folder.size() + 1] != ' ';
+    };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = std::string_view(text).substr(i);
+        const bool starts = i == 0 || text[i - 1] == ' ' || text[i - 1] == '"' || text[i - 1] == '\n' ||
+                            text[i - 1] == '\r' || text[i - 1] == '\t';
+        const bool stored = starts && under(rest, paths.storage);
+        if (!starts || !(stored || under(rest, paths.chosen) || under(rest, paths.tooLarge))) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of("\r\n\"", i), text.size());
+        const std::string path = text.substr(i, end - i);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        out += stored ? fill(tr("%1 (kept in this browser)"), {name}) : name;
+        i = end;
+    }
+    return out;
 }
 
 std::string describeHelp(const std::string& fileName) {

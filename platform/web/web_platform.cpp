@@ -71,7 +71,12 @@ class WebTimer final : public TimerHandle {
 };
 
 WebPlatform::WebPlatform(const ProgramFolder& folder)
-    : folder_(folder), mirror_(std::make_unique<PageMirror>()) {}
+    : folder_(folder),
+      // The files chosen on this computer are outside the storage: the page
+      // writes them back to the computer, or holds no bytes of them at all.
+      paths_{folder.root().string(), (folder.root() / "My files").string(), "/chosen", "/picked"},
+      mirror_(std::make_unique<PageMirror>(
+          [this](const std::string& text) { return namedAsKnown(text, paths_); })) {}
 
 WebPlatform::~WebPlatform() = default;
 
@@ -122,7 +127,9 @@ std::string WebPlatform::waitForAnswer(int id) {
 MessageResult WebPlatform::messageBox(const MessageBoxRequest& request) {
     mirror_->flush();
     const int id = nextDialogId_++;
-    page::openDialog(id, describeMessageBox(request));
+    MessageBoxRequest shown = request;
+    shown.text = namedAsKnown(request.text, paths_);
+    page::openDialog(id, describeMessageBox(shown));
     return messageResultOf(request.buttons, waitForAnswer(id));
 }
 
@@ -143,8 +150,13 @@ OpenDialogResult WebPlatform::showOpen(const OpenDialogRequest& request) {
     }
     mirror_->flush();
     const int id = nextDialogId_++;
-    const std::filesystem::path folder = folder_.resolve(request.initialDir);
-    page::openDialog(id, describeOpenDialog(request, folder.string(), filesIn(folder, request.filter)));
+    // A dialog given no folder opens where the question files are.
+    const std::filesystem::path folder =
+        request.initialDir.empty() ? folder_.places().questions : folder_.resolve(request.initialDir);
+    page::openDialog(
+        id, describeOpenDialog(request, paths_,
+                               {folder.string(), filesIn(folder, request.filter, request.filterIndex),
+                                filesIn(paths_.kept, request.filter, request.filterIndex)}));
     const std::string answer = waitForAnswer(id);
     OpenDialogResult result;
     if (answer.starts_with("file ")) {
@@ -301,6 +313,9 @@ void WebPlatform::dispatch(const std::string& event) {
             return;
         }
         auto* box = static_cast<TextBox*>(control);
+        if (kind == "text" && box->readOnly()) {
+            return;
+        }
         if (kind == "text") {
             const std::string text(rest);
             dispatchEvent([box, text] { box->setText(text); });

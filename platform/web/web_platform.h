@@ -11,6 +11,7 @@
 
 #include "platform/files/program_folder.h"
 #include "platform/platform.h"
+#include "platform/web/web_dialogs.h"
 
 namespace platform::web {
 
@@ -72,6 +73,11 @@ class WebPlatform final : public Platform, public EventLoop, public TimerService
     // A failure is said in a message box with `title`.
     void sendBackFiles(const std::string& title);
 
+    // Where the page keeps the files a teacher keeps in this browser: a file
+    // chosen on a computer whose browser cannot write back to it, and a new
+    // file named in a dialog.
+    std::filesystem::path keptFolder() const { return paths_.kept; }
+
     // Holds the caller until the page says that the sound of the player
     // `deviceId` has ended (or could not start): a play under the wait setting.
     void waitForSoundEnd(int deviceId);
@@ -93,6 +99,7 @@ class WebPlatform final : public Platform, public EventLoop, public TimerService
     std::string waitForAnswer(int id);
 
     const ProgramFolder& folder_;
+    const PagePaths paths_;
     std::unique_ptr<PageMirror> mirror_;
     std::map<int, TimerSlot> timers_;
     int nextTimerId_ = 1;

@@ -105,11 +105,76 @@ TEST(WebOpenDialog, TellsThePageTheLargestFileTheCallerReads) {
     request.defaultExt = "csv";
     request.createPrompt = true;
     request.largestFile = std::uintmax_t{64} << 20;
-    const std::string described = platform::web::describeOpenDialog(request, "/wadeway", {"a.csv"});
+    const std::string described = platform::web::describeOpenDialog(request, {}, {"/wadeway", {"a.csv"}, {}});
     EXPECT_NE(described.find("\"largest\":67108864"), std::string::npos) << described;
     EXPECT_NE(described.find("\"accept\":\"csv\""), std::string::npos) << described;
     EXPECT_NE(described.find("\"create\":true"), std::string::npos) << described;
-    EXPECT_NE(platform::web::describeOpenDialog({}, "/wadeway", {}).find("\"largest\":0"), std::string::npos);
+    EXPECT_NE(platform::web::describeOpenDialog({}, {}, {}).find("\"largest\":0"), std::string::npos);
+}
+
+// The page's list, its pickers and its button come from the program's own
+// request: the filter's choices, the name the desktop offers, and what the
+// program does with the file.
+TEST(WebOpenDialog, NamesItsListPickerTypesButtonAndOfferedNameFromTheRequest) {
+    struct Case {
+        const char* filter;
+        int filterIndex;
+        platform::FileAccess access;
+        const char* fileName;
+        const char* listName;
+        const char* types;
+        const char* accessWord;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Q and A files (*.txt)|*.txt|All files (*.*)|*.*", 1, platform::FileAccess::ReadWrite, "",
+         "Q and A files", R"j([{"description":"Q and A files (*.txt)","extensions":[".txt"]}])j", "readwrite",
+         ""},
+        {"Spreadsheet files (*.csv)|*.csv|All files (*.*)|*.*", 1, platform::FileAccess::Write,
+         "/chosen/Maths.csv", "Spreadsheet files",
+         R"j([{"description":"Spreadsheet files (*.csv)","extensions":[".csv"]}])j", "write", "Maths.csv"},
+        // The chosen choice comes first; the others keep their order.
+        {"Q and A files (*.txt)|*.txt|Settings file (*.ini)|*.ini|All files (*.*)|*.*", 2,
+         platform::FileAccess::Read, "c:\\program files\\wadeway\\Quiz.txt", "Settings file",
+         R"j([{"description":"Settings file (*.ini)","extensions":[".ini"]},)j"
+         R"j({"description":"Q and A files (*.txt)","extensions":[".txt"]}])j",
+         "read", "Quiz.txt"},
+        {"Text|*.txt; *.text|Quiz?|Quiz?.txt", 1, platform::FileAccess::Read, "", "Text",
+         R"j([{"description":"Text","extensions":[".txt",".text"]}])j", "read", ""},
+    };
+    for (const Case& c : cases) {
+        platform::OpenDialogRequest request;
+        request.filter = c.filter;
+        request.filterIndex = c.filterIndex;
+        request.access = c.access;
+        request.fileName = c.fileName;
+        const std::string json = platform::web::describeOpenDialog(request, {}, {});
+        EXPECT_NE(json.find(std::string("\"listName\":\"") + c.listName + "\""), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string("\"types\":") + c.types + ","), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string("\"access\":\"") + c.accessWord + "\""), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string("\"name\":\"") + c.name + "\""), std::string::npos) << json;
+    }
+}
+
+TEST(WebOpenDialog, TheTextsForTheUserNameThePagesFilesAsTheTeacherKnowsThem) {
+    const platform::web::PagePaths paths{"/wadeway", "/wadeway/My files", "/chosen", "/picked"};
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Question file: /wadeway/My files/Maths quiz.txt",
+         "Question file: Maths quiz.txt (kept in this browser)"},
+        {"written to\r\n/wadeway/Maths.csv\r\n", "written to\r\nMaths.csv (kept in this browser)\r\n"},
+        {"Cannot read \"/chosen/Quiz.txt\": No such file", "Cannot read \"Quiz.txt\": No such file"},
+        {"\"/picked/Huge.txt\" is larger than 16 MB", "\"Huge.txt\" is larger than 16 MB"},
+        {"Imported from: /chosen/a.csv\nRows: 3", "Imported from: a.csv\nRows: 3"},
+        // Only the page's own paths, and only where a path starts.
+        {"/home/teacher/Quiz.txt and a/wadeway/b", "/home/teacher/Quiz.txt and a/wadeway/b"},
+        {"/wadeway/ and /chosen alone", "/wadeway/ and /chosen alone"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::web::namedAsKnown(c.text, paths), c.shown);
+    }
 }
 
 }  // namespace

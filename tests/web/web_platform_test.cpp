@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/window.h"
+#include "platform/web/page_mirror.h"
 #include "platform/web/web_platform.h"
 #include "tests/support/temp_folder.h"
 #include "tests/web/recording_page.h"
@@ -282,4 +283,88 @@ TEST(WebPlatformStartTest, AnEditorsTextFileIsShownInThePageAndAnythingElseIsRef
         EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
     }
     EXPECT_EQ(page().callsStartingWith("openDialog ").size(), 1u);
+}
+
+// What the page lists comes from the program: the files of the dialog's
+// filter in its folder and among those kept in this browser, never a folder
+// of the programs' own; a dialog given no folder opens where the question
+// files are, and a save's new file is kept with the others.
+TEST(WebPlatformOpenTest, TheDialogListsTheFilesOfItsFilterAndKeepsNewFilesWithTheKeptOnes) {
+    web_test::resetPage();
+    wadeway_test::TempFolder temp("web-open-lists");
+    std::filesystem::create_directories(temp / "My files");
+    std::filesystem::create_directories(temp / "Quizscribe");
+    for (const char* name : {"Maths.txt", "wadeway.ini", "My files/Own.txt", "My files/Sums.csv",
+                             "Quizscribe/unsaved entries.txt"}) {
+        std::ofstream(temp / name) << "x";
+    }
+    platform::ProgramFolder folder(temp.path());
+    platform::web::WebPlatform web(folder);
+    EXPECT_EQ(web.keptFolder(), temp / "My files");
+    std::vector<std::string> described;
+    page().answer = [&](const std::string& json) {
+        described.push_back(json);
+        return std::string("cancel");
+    };
+    platform::OpenDialogRequest questions;
+    questions.filter = "Q and A files (*.txt)|*.txt|All files (*.*)|*.*";
+    questions.initialDir = "c:\\program files\\wadeway";
+    web.showOpen(questions);
+    platform::OpenDialogRequest spreadsheet;
+    spreadsheet.filter = "Spreadsheet files (*.csv)|*.csv";
+    spreadsheet.createPrompt = true;
+    web.showOpen(spreadsheet);
+    ASSERT_EQ(described.size(), 2u);
+    const std::string root = platform::web::jsonText(temp.path().string());
+    for (const std::string& json : described) {
+        EXPECT_NE(json.find("\"folder\":" + root), std::string::npos) << json;
+        EXPECT_NE(json.find("\"kept\":" + platform::web::jsonText((temp / "My files").string())),
+                  std::string::npos)
+            << json;
+    }
+    EXPECT_NE(described[0].find(R"("files":["Maths.txt"],)"), std::string::npos) << described[0];
+    EXPECT_NE(described[0].find(R"("keptFiles":["Own.txt"],)"), std::string::npos) << described[0];
+    EXPECT_NE(described[1].find(R"("files":[],)"), std::string::npos) << described[1];
+    EXPECT_NE(described[1].find(R"("keptFiles":["Sums.csv"],)"), std::string::npos) << described[1];
+}
+
+TEST_F(WebPlatformTest, ABoxTheUserOnlyReadsTakesNoTextFromThePageAndNamesThePagesFilesAsKnown) {
+    platform::Window window("frmReport");
+    auto& box = window.add(std::make_unique<platform::TextBox>("txtReport"));
+    box.setMultiLine(true);
+    box.setReadOnly(true);
+    box.setText("Question file: /wadeway/My files/Maths.txt\r\n");
+    auto& close = window.add(std::make_unique<platform::Button>("btnClose"));
+    close.setCancel(true);
+    web_.show(window);
+    const std::string id = std::to_string(idOf("txtReport"));
+    const auto controls = page().callsStartingWith("putControls ");
+    ASSERT_FALSE(controls.empty());
+    EXPECT_NE(controls.back().find(R"("text":"Question file: Maths.txt (kept in this browser)\r\n")"),
+              std::string::npos)
+        << controls.back();
+    EXPECT_NE(controls.back().find(R"("readOnly":true)"), std::string::npos);
+    EXPECT_NE(controls.back().find(R"("cancel":true)"), std::string::npos);
+    // The window comes up with the focus on the first of its tab order.
+    const auto windows = page().callsStartingWith("putWindow ");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_NE(windows.back().find("\"focus\":" + id), std::string::npos) << windows.back();
+
+    page().post("text " + id + " typed over");
+    web_.processPendingEvents();
+    EXPECT_EQ(box.text(), "Question file: /wadeway/My files/Maths.txt\r\n");
+
+    std::string shown;
+    page().answer = [&](const std::string& json) {
+        shown = json;
+        return std::string("ok");
+    };
+    web_.messageBox(
+        {"Could not write the file\r\n/chosen/Quiz.txt\r\nCannot write \"/chosen/Quiz.txt\": full",
+         "Saving Data",
+         MessageButtons::Ok,
+         {}});
+    EXPECT_NE(shown.find(R"("text":"Could not write the file\nQuiz.txt\nCannot write \"Quiz.txt\": full")"),
+              std::string::npos)
+        << shown;
 }

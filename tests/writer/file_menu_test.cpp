@@ -29,6 +29,27 @@ TEST_F(CheckCommand, ShowsTheReportOfTheChosenFileInItsWindow) {
     EXPECT_FALSE(report.shown());
 }
 
+// The report is read, selected and copied from, never typed into; ESC
+// closes it as Close does.
+TEST_F(CheckCommand, TheReportTakesNoTypingAndEscapeClosesIt) {
+    answerFile(fs::path(WADEWAY_FIXTURES_DIR) / "broken_quiz.txt");
+    form->mnuCheck.click();
+    ReportWindow& report = form->reportWindow();
+    ASSERT_TRUE(report.shown());
+    const std::string text = report.txtReport.text();
+    report.txtReport.focus();
+    report.txtReport.type("typed over");
+    report.txtReport.pressKey(8);
+    report.txtReport.pressKey(13);
+    EXPECT_EQ(report.txtReport.text(), text);
+
+    EXPECT_TRUE(report.pressEscape());
+    EXPECT_FALSE(report.shown());
+    // The entry window has no Cancel button: ESC there does nothing.
+    EXPECT_FALSE(form->pressEscape());
+    EXPECT_TRUE(form->shown());
+}
+
 TEST_F(CheckCommand, CancelledDialogShowsNothing) {
     cancelFile();
     form->mnuCheck.click();

@@ -47,6 +47,12 @@ TEST_F(HelpWindowTest, CloseHelpBringsBackTheEntryWindowAsItWas) {
     expectEntryWindowAsTyped();
 }
 
+TEST_F(HelpWindowTest, EscapeInTheHelpWindowIsCloseHelp) {
+    EXPECT_TRUE(form->helpWindow().pressEscape());
+    expectEntryWindowAsTyped();
+    EXPECT_FALSE(form->helpWindow().loaded());
+}
+
 TEST_F(HelpWindowTest, TheHelpWindowsCloseBoxAlsoBringsBackTheEntryWindow) {
     platform::dispatchEvent([&] { platform.unload(form->helpWindow()); });
     expectEntryWindowAsTyped();

@@ -4,6 +4,7 @@
 // under /wadeway before this runs.
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/files/program_folder.h"
 #include "platform/text/translation.h"
@@ -15,6 +16,20 @@ namespace {
 constexpr const char* kProgramFolder = "/wadeway";
 constexpr const char* kDefaults = "/defaults";
 constexpr const char* kTitle = platform::trNoop("Wadeway Q&A File Generator");
+
+// The writer keeps what it holds unsaved in a folder of its own, apart from
+// the question files, so that no dialog offers it as one. An earlier version
+// kept it among them: it is moved over once.
+std::filesystem::path unsavedEntriesFile(const std::filesystem::path& root) {
+    const std::filesystem::path file = root / "Quizscribe" / "unsaved entries.txt";
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::filesystem::path earlier = root / file.filename();
+    if (std::filesystem::exists(earlier, ignored) && !std::filesystem::exists(file, ignored)) {
+        std::filesystem::rename(earlier, file, ignored);
+    }
+    return file;
+}
 
 }  // namespace
 
@@ -28,9 +43,11 @@ int main() {
     // A tab closed or a browser that crashes takes nothing typed with it: the
     // list and the boxes go to the browser's storage as they change.
     quizscribe::EntryKeeper& keeper =
-        form1.keepUnsavedWorkIn(folder.root() / "unsaved entries.txt", quizscribe::KeptIn::ThisBrowser);
+        form1.keepUnsavedWorkIn(unsavedEntriesFile(folder.root()), quizscribe::KeptIn::ThisBrowser);
     keeper.typingPauseMs = 0;
     keeper.onKept = [&webPlatform] { webPlatform.keepInStorage(); };
+    // An earlier version's file, moved into the writer's folder, is kept there now.
+    webPlatform.keepInStorage();
     webPlatform.afterUserEvent = [&] {
         // A save, an export: what was written goes back to the computer now,
         // not only when the page closes.

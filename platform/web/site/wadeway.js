@@ -203,18 +203,27 @@
       stage().appendChild(w.el);
       document.title = w.data.caption || 'Wadeway';
       layoutWindow(w);
-      // A window with text boxes opens with the caret in the first of them
-      // in its tab order, where the desktop puts it.
-      if (!w.el.contains(document.activeElement)) {
-        const fields = [...w.el.querySelectorAll('.field')].filter((f) => !f.disabled && f.offsetParent);
-        fields.sort((a, b) => a.tabIndex - b.tabIndex);
-        if (fields.length) fields[0].focus();
+      // The window comes up with the focus on the control the program names
+      // (the first in its tab order), where the desktop puts it; under a
+      // modal box it goes there once the box is closed. A text the page has
+      // just opened beside the program (the instructions) keeps it.
+      const besides = document.activeElement && document.activeElement.closest('.textwindow, .help');
+      if (!w.el.contains(document.activeElement) && !besides) {
+        const target = focusableOf(controlEls.get(w.data.focus));
+        if (target && modal) modal.returnFocus = target;
+        else if (target) target.focus();
       }
       if (!firstWindowAt) firstWindowAt = performance.now();
       if (!boardDrawnAt && w.data.name !== 'Spash') {
         boardDrawnAt = performance.now();
       }
     }
+  }
+
+  // The element of a control that takes the keyboard focus.
+  function focusableOf(c) {
+    if (!c || !c.data.usable) return null;
+    return c.data.kind === 'textbox' ? c.el.firstChild : c.el;
   }
 
   function removeWindow(id) {
@@ -295,7 +304,8 @@
           field.posted.push(text);
           postUser(`text ${d.id} ${text}`);
         });
-        field.addEventListener('focus', () => postUser(`focus ${d.id}`));
+        // The focus given back after a modal box is no user's move, as on the desktop.
+        field.addEventListener('focus', () => { if (!givingFocusBack) postUser(`focus ${d.id}`); });
         field.addEventListener('keydown', (e) => {
           // ENTER in a one-line box is a key the program may answer; in a
           // many-line box it is the line break the browser puts in the text.
@@ -426,8 +436,17 @@
         } else {
           field.posted = [];
           const shown = d.multiLine ? d.text.replace(/\r\n/g, '\n') : d.text;
-          if (field.value !== shown) field.value = shown;
+          if (field.value !== shown) {
+            field.value = shown;
+            // A many-line text the program puts there is shown from its top,
+            // with the caret at its start, as the desktop's box shows it.
+            if (d.multiLine) {
+              field.setSelectionRange(0, 0);
+              field.scrollTop = 0;
+            }
+          }
         }
+        field.readOnly = !!d.readOnly;
         field.disabled = !d.usable;
         field.tabIndex = d.tabIndex >= 0 ? d.tabIndex + 1 : 0;
         applyFont(field, d.font);
@@ -923,6 +942,21 @@
     return false;
   }
 
+  // ESC clicks the Cancel button of the window on top, as on the desktop.
+  // From the instructions shown beside the writer it closes them (their own
+  // key) and the small window that stands in for the writer meanwhile.
+  function escapeKey() {
+    const w = activeWindow();
+    if (!w) return false;
+    for (const c of w.controls.values()) {
+      if (c.data.kind === 'button' && c.data.cancel && c.data.usable && c.el.offsetParent) {
+        postUser(`click ${c.data.id}`);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // ------------------------------------------------------------ timers
   const timers = new Map();
 
@@ -989,18 +1023,23 @@
     overlay.appendChild(box);
     document.body.appendChild(overlay);
 
+    const state = { id, overlay, box, escape: null, defaultButton: null, buttons: [], returnFocus: document.activeElement };
     const answer = (text) => {
       overlay.remove();
       modal = null;
+      giveFocusBack(state.returnFocus);
       post(`answer ${id} ${text}`);
     };
-    const state = { id, overlay, box, escape: null, defaultButton: null, buttons: [] };
     const addButton = (label, reply, isDefault) => {
       const b = document.createElement('button');
       b.type = 'button';
       setCaptionText(b, label);
       b.dataset.key = accessKeyOf(label) || '';
-      b.addEventListener('click', () => answer(typeof reply === 'function' ? reply() : reply));
+      // A reply worked out on the click may answer by itself (null).
+      b.addEventListener('click', () => {
+        const r = typeof reply === 'function' ? reply() : reply;
+        if (r !== null) answer(r);
+      });
       if (isDefault) { b.classList.add('default'); state.defaultButton = b; }
       buttons.appendChild(b);
       state.buttons.push(b);
@@ -1043,6 +1082,17 @@
     modal = state;
     const first = state.focus || state.defaultButton || state.buttons[0];
     if (first) first.focus();
+    // The text a box offers is selected, so that typing replaces it, as on the desktop.
+    if (first && first.tagName === 'INPUT') first.select();
+  }
+
+  // When a modal box closes, the focus goes back where it was, as the
+  // desktop gives it back to the window under the box.
+  let givingFocusBack = false;
+  function giveFocusBack(el) {
+    if (!el || el === document.body || !el.isConnected || el.disabled || !el.offsetParent) return;
+    givingFocusBack = true;
+    try { el.focus(); } finally { givingFocusBack = false; }
   }
 
   // The title bar of a window the page opens beside the program (a text
@@ -1131,9 +1181,9 @@
   // A file too large to read, as the programs see it: a file of its real
   // size, outside the program folder, that holds none of its bytes and
   // fails any read. The programs refuse such a file by its size first.
-  function standIn(file) {
-    try { FS.mkdir('/picked'); } catch (e) { /* there already */ }
-    const path = '/picked/' + file.name.replace(/\//g, '_');
+  function standIn(folder, file) {
+    try { FS.mkdir(folder); } catch (e) { /* there already */ }
+    const path = folder + '/' + file.name.replace(/\//g, '_');
     FS.writeFile(path, new Uint8Array(0));
     const node = FS.lookupPath(path).node;
     node.usedBytes = file.size;
@@ -1153,30 +1203,45 @@
     return old.length !== bytes.length || old.some((b, i) => b !== bytes[i]);
   }
 
+  // The browser's picker offers the choices of the dialog's own filter.
+  const mimeOf = { '.txt': 'text/plain', '.csv': 'text/csv', '.ini': 'text/plain' };
+  function pickerTypes(d) {
+    return d.types.map((t) => ({
+      description: t.description,
+      accept: { [mimeOf[t.extensions[0].toLowerCase()] || 'application/octet-stream']: t.extensions },
+    }));
+  }
+
   function buildOpenDialog(d, body, addButton, answer, state) {
     body.classList.add('column');
+    // A dialog that names a file to write (a save) says so on its button.
+    const saving = d.access === 'write';
     const where = document.createElement('div');
     where.className = 'text';
-    where.textContent = tr('Question files kept in this browser:');
+    where.textContent = fill(tr('%1 kept in this browser:'), d.listName || tr('Files'));
     const list = document.createElement('select');
-    list.size = Math.max(4, Math.min(10, d.files.length + 1));
+    list.size = Math.max(4, Math.min(10, d.files.length + d.keptFiles.length + 1));
     list.className = 'filelist';
-    list.setAttribute('aria-label', tr('Question files'));
+    list.setAttribute('aria-label', d.listName || tr('Files'));
     const folder = d.folder.replace(/\/+$/, '');
     for (const name of d.files) {
       const o = document.createElement('option');
       o.value = folder + '/' + name;
       o.textContent = name;
+      o.dataset.file = name;
       list.appendChild(o);
     }
-    const kept = (() => { try { return FS.readdir(folder + '/My files').filter((n) => n !== '.' && n !== '..'); } catch (e) { return []; } })();
-    for (const name of kept) {
+    for (const name of d.keptFiles) {
       const o = document.createElement('option');
-      o.value = folder + '/My files/' + name;
+      o.value = d.kept + '/' + name;
       o.textContent = fill(tr('My files / %1'), name);
+      o.dataset.file = name;
       list.appendChild(o);
     }
-    if (list.options.length) list.selectedIndex = 0;
+    // A dialog that takes a name offers the desktop's, the file of that name
+    // chosen in the list when there is one; one that only opens chooses the first.
+    const offered = d.create ? [...list.options].find((o) => o.dataset.file === d.name) : list.options[0];
+    if (offered) list.value = offered.value;
     const status = document.createElement('div');
     status.className = 'status';
     status.setAttribute('role', 'status');
@@ -1186,7 +1251,7 @@
     local.textContent = tr('A file from this computer\u2026');
     const input = document.createElement('input');
     input.type = 'file';
-    input.accept = { csv: '.csv,text/csv', ini: '.ini' }[d.accept] || '.txt,text/plain';
+    input.accept = d.types.flatMap((t) => t.extensions).join(',');
     input.style.display = 'none';
     // A teacher's own settings file goes into the program folder in this
     // browser, where the game reads it at every set-up from then on.
@@ -1215,10 +1280,12 @@
     if (writerPage) body.append(where, list, local, input, status);
     else body.append(where, list, local, input, settings, settingsInput, status);
 
+    const keptPrefix = d.kept + '/';
+    const keepFolder = () => { try { FS.mkdir(d.kept); } catch (e) { /* there already */ } };
     const finish = (path) => {
       // A file kept in this browser goes back to the computer as a download
       // at Quit, whichever way it was chosen.
-      if (path.startsWith(folder + '/My files/') && !chosen.has(path)) {
+      if (path.startsWith(keptPrefix) && !chosen.has(path)) {
         chosen.set(path, { name: path.slice(path.lastIndexOf('/') + 1), handle: null, stamp: stampOf(path), download: true });
       }
       answer('file ' + path);
@@ -1228,17 +1295,17 @@
       // page at all: its size, from the browser's own record of the file,
       // goes to the program, which refuses it in its own words.
       if (file.size > (d.largest > 0 ? Math.min(d.largest, kLargest) : kLargest)) {
-        answer('file ' + standIn(file));
+        answer('file ' + standIn(d.tooLarge, file));
         return;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
       let path;
       if (handle) {
-        try { FS.mkdir('/chosen'); } catch (e) { /* there already */ }
-        path = '/chosen/' + file.name;
+        try { FS.mkdir(d.chosen); } catch (e) { /* there already */ }
+        path = d.chosen + '/' + file.name;
       } else {
-        try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
-        path = folder + '/My files/' + file.name;
+        keepFolder();
+        path = keptPrefix + file.name;
         // The copy kept in this browser may hold the game's progress since
         // the file was first chosen: choosing the same file again keeps the
         // newer of the two, never loses the progress without a word.
@@ -1256,14 +1323,14 @@
       unlockAudio();
       if (hasPicker) {
         try {
-          const [handle] = await window.showOpenFilePicker({
-            types: [{ description: 'Q and A files', accept: { 'text/plain': ['.txt'] } }],
-            multiple: false,
-          });
-          // Asked now, while the user's click counts: the game writes the
-          // file back at Quit and at Another Game.
+          const [handle] = await window.showOpenFilePicker({ types: pickerTypes(d), multiple: false });
+          // Asked now, while the user's click counts, and only where the
+          // program writes to the file (the game's counters at Quit and at
+          // Another Game, a save): a file only read is only read.
           let writable = 'denied';
-          try { writable = await handle.requestPermission({ mode: 'readwrite' }); } catch (e) { /* read only */ }
+          if (d.access !== 'read') {
+            try { writable = await handle.requestPermission({ mode: 'readwrite' }); } catch (e) { /* read only */ }
+          }
           const file = await handle.getFile();
           await fromFile(file, writable === 'granted' ? handle : { readOnly: true, name: file.name });
         } catch (e) {
@@ -1277,6 +1344,7 @@
     input.addEventListener('change', () => {
       if (input.files && input.files[0]) fromFile(input.files[0], null);
     });
+    let useName = null;
     if (d.create) {
       // A file that does not exist yet: a new name in this browser, which
       // goes to the computer as a download once written, or a file on the
@@ -1288,23 +1356,32 @@
       const name = document.createElement('input');
       name.type = 'text';
       name.className = 'newname';
+      name.value = d.name;
       label.appendChild(name);
       const create = document.createElement('button');
       create.type = 'button';
       create.className = 'local';
       create.textContent = tr('Use this name');
       row.append(label, create);
+      // A file chosen in the list gives its name, as on the desktop.
+      list.addEventListener('change', () => {
+        const o = list.options[list.selectedIndex];
+        if (o) name.value = o.dataset.file;
+      });
       const newPath = () => {
         let n = name.value.trim().replace(/[\\/:*?\u0022<>|]/g, '_');
         if (!n) return null;
         if (d.accept && !/\.[^.]+$/.test(n)) n += '.' + d.accept;
         return n;
       };
-      const useName = () => {
+      useName = () => {
         const n = newPath();
         if (!n) { status.textContent = tr('Type a name for the new file first.'); return; }
-        try { FS.mkdir(folder + '/My files'); } catch (e) { /* there already */ }
-        const path = folder + '/My files/' + n;
+        // The name of the file chosen in the list is that file.
+        const o = list.options[list.selectedIndex];
+        if (o && o.dataset.file === n) { finish(o.value); return; }
+        keepFolder();
+        const path = keptPrefix + n;
         if (!chosen.has(path)) chosen.set(path, { name: n, handle: null, stamp: stampOf(path), download: true });
         answer('file ' + path);
       };
@@ -1320,10 +1397,10 @@
           try {
             const handle = await window.showSaveFilePicker({
               suggestedName: newPath() || ('questions.' + (d.accept || 'txt')),
-              types: [{ description: 'Q and A files', accept: { 'text/plain': ['.txt'] } }],
+              types: pickerTypes(d),
             });
-            try { FS.mkdir('/chosen'); } catch (e) { /* there already */ }
-            const path = '/chosen/' + handle.name;
+            try { FS.mkdir(d.chosen); } catch (e) { /* there already */ }
+            const path = d.chosen + '/' + handle.name;
             // What the picker named is new or is replaced as a whole by the save.
             try { FS.unlink(path); } catch (e) { /* not there */ }
             chosen.set(path, { name: handle.name, handle, stamp: null, download: false });
@@ -1335,13 +1412,18 @@
         });
         body.insertBefore(pick, status);
       }
+      // The name box has the focus, its offered name selected, as on the desktop.
+      state.focus = name;
     }
     list.addEventListener('dblclick', () => { if (list.value) finish(list.value); });
     list.addEventListener('keydown', (e) => { if (e.key === 'Enter' && list.value) { e.preventDefault(); finish(list.value); } });
-    addButton(tr('Open'), () => (list.value ? 'file ' + list.value : 'cancel'), true);
+    // The dialog's button says what it does with the file; where a name can
+    // be typed, it takes the name (a file chosen in the list gives its own).
+    if (useName) addButton(saving ? tr('Save') : tr('Open'), () => { useName(); return null; }, true);
+    else addButton(tr('Open'), () => (list.value ? 'file ' + list.value : 'cancel'), true);
     addButton(tr('Cancel'), 'cancel', false);
     state.escape = () => answer('cancel');
-    state.focus = list;
+    if (!state.focus) state.focus = list;
   }
 
   // What the program folder holds: names, sizes and times of its files.
@@ -1425,7 +1507,8 @@
       const stamp = stampOf(path);
       if (stamp === null || stamp === f.stamp) continue;
       if (f.handle && f.handle.readOnly) {
-        problems.push(`The question file ${f.name} was opened for reading only, so the game's changes were not written back to it.`);
+        problems.push(fill(tr("The question file %1 was opened for reading only, so the game's changes were not " +
+          'written back to it.'), f.name));
         f.stamp = stamp;
         continue;
       }
@@ -1437,7 +1520,8 @@
           await w.close();
           f.stamp = stamp;
         } catch (e) {
-          problems.push(`The question file ${f.name} could not be written back to this computer (${e && e.message ? e.message : e}). The file on this computer is unchanged.`);
+          problems.push(fill(tr('The question file %1 could not be written back to this computer (%2). The file on ' +
+            'this computer is unchanged.'), f.name, e && e.message ? e.message : e));
         }
       }
     }
@@ -1446,7 +1530,7 @@
     } else {
       clearTimeout(keepTimer);
       const err = await syncStorage();
-      if (err) problems.push(`The game's progress could not be kept in this browser's storage (${err}).`);
+      if (err) problems.push(fill(tr("The game's progress could not be kept in this browser's storage (%1)."), err));
     }
     if (ending) {
       for (const [path, f] of chosen) {
@@ -1693,7 +1777,7 @@
 
   // Whether the writer's unsaved work in the program folder has reached the
   // browser's storage as it stands now.
-  const kUnsaved = '/wadeway/unsaved entries.txt';
+  const kUnsaved = '/wadeway/Quizscribe/unsaved entries.txt';
   function unsavedKept() {
     if (keptStamp === null) return false;
     const line = (stamp) => stamp.split('\n').find((l) => l.startsWith(kUnsaved + ' ')) || '';
@@ -1723,6 +1807,7 @@
     if (dialogKey(e)) return;
     if (modal) return;
     if (menuKey(e)) { e.preventDefault(); return; }
+    if (e.key === 'Escape' && escapeKey()) { e.preventDefault(); return; }
     if (buttonKey(e)) { e.preventDefault(); }
   }, true);
   document.addEventListener('mousedown', (e) => {

@@ -66,7 +66,7 @@ const control = (page, name) => page.locator(`.win[data-name="Wadewayfm"] [data-
 
 // Picks a question file of this computer in the page's Open dialog.
 const pickFromComputer = (page, file) =>
-  pickDialogFile(page, file, { accept: '.txt,text/plain', timeout: 60000 });
+  pickDialogFile(page, file, { accept: '.txt', timeout: 60000 });
 
 async function caption(page, name) {
   return (await control(page, name).first().textContent()).trim();

@@ -169,7 +169,9 @@ async function saveAsNew(page, name, route = 'download', meanwhile = async () =>
     return Buffer.from(await page.evaluate((n) => window.__pickerWrites.find((w) => w.name === n).bytes, name));
   }
   const download = page.waitForEvent('download', { timeout: 30000 });
+  // The name the dialog offers, if any, is typed over.
   await dialog.locator('.newname').click();
+  await page.keyboard.press('Control+A');
   await page.keyboard.type(name);
   await page.keyboard.press('Enter');
   await meanwhile();
