@@ -5,7 +5,11 @@
 //   page, the game with its help and its end ("Start again"), the writer with
 //   its instructions, and a help page; and the policy refuses an inline
 //   script, an object and a <base> put into each page;
-// - the help of a site built without its help pages says so, under the policy.
+// - the help of a site built without its help pages says so, under the policy;
+// - served as a school's server may serve it, with security headers of its
+//   own: from the second visit on, with no network, the pages and files come
+//   from the service worker's copy with those headers, and work under the
+//   policy as before.
 //
 // Run by ctest in the web build; the environment names the site
 // (WADEWAY_SITE_DIR) and, optionally, the browser (CHROMIUM).
@@ -18,6 +22,16 @@ import { chooseListed, openDialog } from './page_dialogs.mjs';
 
 // Each test serves the site as it needs it.
 const env = siteAndBrowser('policy', { serve: false });
+
+// What a school's server may send with every file.
+const schoolHeaders = {
+  'Content-Security-Policy': "frame-ancestors 'self'; object-src 'none'",
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+  'Permissions-Policy': 'camera=(), microphone=(), geolocation=()',
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Resource-Policy': 'same-origin',
+};
 
 // A context whose pages record every violation of a policy, as the document
 // reports it and as the browser's console says it.
@@ -150,6 +164,56 @@ test('the help of a site built without its help pages says so under the policy',
     }, null, { timeout: 10000 });
     assert.match(await said.jsonValue(), /The help file .*Help\.chm has no pages on this site\.$/);
     await assertClean(game, 'the help without pages');
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
+test('from the second visit on the worker serves the site with the server\'s headers, with no network', async () => {
+  const site = await startSite(env.siteDir, { headers: schoolHeaders });
+  const context = await newContext();
+  try {
+    const first = await openPage(context, 'index.html', site.url);
+    await first.locator('#offline-state').filter({ hasText: /\S/ }).waitFor({ timeout: 60000 });
+    await site.close();
+    await context.setOffline(true);
+
+    const served = {
+      'index.html': await openPage(context, 'index.html', site.url),
+      'game.html': await openPage(context, 'game.html', site.url),
+      'writer.html': await openPage(context, 'writer.html', site.url),
+      'help/index.htm': await openPage(context, 'help/index.htm', site.url),
+    };
+    for (const [rel, page] of Object.entries(served)) {
+      assert.ok(page.response.fromServiceWorker(), `${rel} comes from the worker`);
+      const headers = page.response.headers();
+      for (const [name, value] of Object.entries(schoolHeaders)) {
+        assert.equal(headers[name.toLowerCase()], value, `${rel} keeps ${name}`);
+      }
+    }
+    // The program and a file the program reads, as fetched by the page.
+    const fetched = await served['game.html'].evaluate(async (names) => {
+      const out = {};
+      for (const rel of ['Wadeway.wasm', 'data/Short%20Quiz.txt']) {
+        const r = await fetch(rel);
+        out[rel] = Object.fromEntries(names.map((n) => [n, r.headers.get(n)]));
+      }
+      return out;
+    }, Object.keys(schoolHeaders));
+    for (const [rel, headers] of Object.entries(fetched)) {
+      assert.deepEqual(headers, schoolHeaders, `${rel} keeps the server's headers`);
+    }
+    // Nothing the worker keeps from the server's own response that no longer holds.
+    const wasm = await served['game.html'].evaluate(async () => {
+      const r = await fetch('Wadeway.wasm');
+      return { type: r.headers.get('Content-Type'), encoding: r.headers.get('Content-Encoding') };
+    });
+    assert.deepEqual(wasm, { type: 'application/wasm', encoding: null });
+
+    await useTheGame(served['game.html']);
+    await useTheWriter(served['writer.html']);
+    for (const [rel, page] of Object.entries(served)) await assertClean(page, `${rel} with no network`);
   } finally {
     await context.close();
     await site.close();

@@ -32,8 +32,9 @@ const types = {
 // Starts serving `root`; resolves to { url, close }. close() also drops the
 // connections a browser keeps open, so that nothing is served after it.
 // `hold(pathname)`, if given, is awaited before each file is served: a test
-// holds a file back with it.
-export function startSite(root, { hold } = {}) {
+// holds a file back with it. `headers` are sent with every file, as a
+// school's server may add its own (a policy, security headers).
+export function startSite(root, { hold, headers = {} } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     try {
@@ -46,7 +47,7 @@ export function startSite(root, { hold } = {}) {
       }
       if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
