@@ -1397,7 +1397,10 @@
   // Null when all went well, else the reason.
   function syncStorage() {
     return new Promise((resolve) => {
-      FS.syncfs(false, (err) => resolve(err ? String(err.message || err.errno || err) : null));
+      FS.syncfs(false, (err) => {
+        if (!err) globalThis.WadewayKeptFiles.askToKeep();
+        resolve(err ? String(err.message || err.errno || err) : null);
+      });
     });
   }
   let keepTimer = 0;

@@ -124,7 +124,7 @@ test('every page works under its policy, which refuses inline script, objects an
   const context = await newContext();
   try {
     const landing = await openPage(context, 'index.html', site.url);
-    await landing.locator('.program', { hasText: 'Play a game' }).waitFor({ timeout: 10000 });
+    await landing.locator('#kept-files .keptstate').filter({ hasText: /\S/ }).waitFor({ timeout: 10000 });
     const game = await openPage(context, 'game.html', site.url);
     await useTheGame(game);
     const writer = await openPage(context, 'writer.html', site.url);
