@@ -23,7 +23,7 @@ common="--from-code=UTF-8 --add-location=file --sort-by-file --add-comments=TRAN
 # shellcheck disable=SC2086
 quiet xgettext $common --language=C++ --keyword= --keyword=tr --keyword=trNoop --files-from="$tmp/cpp" -o "$tmp/cpp.pot"
 # shellcheck disable=SC2086
-quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/wadeway.js platform/web/site/offline.js
+quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/wadeway.js platform/web/site/offline.js platform/web/site/kept_files.js
 # The pages' static texts are the elements marked data-tr; they are handed to
 # xgettext as calls of tr() under their own file names.
 for page in platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html; do

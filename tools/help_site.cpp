@@ -9,7 +9,9 @@
 //   - every entry of the help file (pages, pictures, style sheets) under its
 //     own path inside the file, e.g. "index.htm", "pictures/board.png";
 //     entries whose path would leave the folder ("..", empty or absolute
-//     parts) are left out and named on standard error;
+//     parts) are left out and named on standard error; each page (.htm,
+//     .html) carries the site's policy for help pages at the start of its
+//     head (a page without a head is named on standard error);
 //   - contents.json, in UTF-8:
 //       {"title": "<the file's title>",
 //        "defaultTopic": "<path of the first page, no leading slash>",
@@ -28,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/help/compiled_help.h"
@@ -66,6 +69,37 @@ std::optional<fs::path> safeRelativePath(std::string_view name) {
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
     return path;
+}
+
+// A static server sends no policy of its own, so the site's pages carry
+// theirs: a help page is shown without scripts, and takes nothing from
+// outside the site.
+constexpr std::string_view kHelpPagePolicy =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; script-src 'none'; "
+    "object-src 'none'; base-uri 'none'\">";
+
+bool isPage(const fs::path& path) {
+    const std::string ext = platform::lowerAscii(path.extension().string());
+    return ext == ".htm" || ext == ".html";
+}
+
+// The page with the policy first in its head, or nothing when it has none.
+std::optional<std::string> withPolicy(const std::string& page) {
+    const std::string lower = platform::lowerAscii(page);
+    for (std::size_t at = lower.find("<head"); at != std::string::npos; at = lower.find("<head", at + 1)) {
+        const char after = at + 5 < lower.size() ? lower[at + 5] : '\0';
+        if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n') {
+            continue;
+        }
+        const std::size_t end = lower.find('>', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        std::string out = page;
+        out.insert(end + 1, kHelpPagePolicy);
+        return out;
+    }
+    return std::nullopt;
 }
 
 void writeEntries(std::string& json, const std::vector<SitemapEntry>& entries) {
@@ -109,10 +143,17 @@ int main(int argc, char** argv) {
             std::cerr << "left out, its path leaves the folder: " << name << "\n";
             continue;
         }
-        const std::optional<std::string> bytes = help.read(name);
+        std::optional<std::string> bytes = help.read(name);
         if (!bytes) {
             std::cerr << "left out, it cannot be unpacked: " << name << "\n";
             continue;
+        }
+        if (isPage(*relative)) {
+            if (std::optional<std::string> page = withPolicy(*bytes)) {
+                bytes = std::move(page);
+            } else {
+                std::cerr << "a page without a head, written without the site's policy: " << name << "\n";
+            }
         }
         if (!writeFile(out / *relative, *bytes)) {
             std::cerr << "cannot write " << (out / *relative).string() << "\n";

@@ -25,6 +25,16 @@ const COMPLETE = '.complete';
 // A cache left unfinished this long ago is an install the browser broke off.
 const ABANDONED_MS = 10 * 60 * 1000;
 const FETCHES_AT_ONCE = 6;
+// What the server says of a file that still holds when the file is served
+// from the browser's copy: its type, and the server's security headers, which
+// a school's server may set for the whole site. Others are left behind: the
+// body is kept decoded (so no Content-Encoding or length), and times and
+// validators belong to the one response they came with.
+const KEPT_HEADERS = [
+  'Content-Type', 'Content-Security-Policy', 'Content-Security-Policy-Report-Only', 'X-Content-Type-Options',
+  'Referrer-Policy', 'Permissions-Policy', 'Cross-Origin-Opener-Policy', 'Cross-Origin-Embedder-Policy',
+  'Cross-Origin-Resource-Policy', 'X-Frame-Options',
+];
 
 const scope = new URL(self.registration.scope);
 const cacheName = (version) => CACHE_PREFIX + version;
@@ -57,8 +67,10 @@ async function fetchChecked(rel, expected) {
   const got = await sha256Hex(body);
   if (got !== expected) throw new Error(`${rel}: the server sent another version of the file`);
   const headers = {};
-  const type = r.headers.get('Content-Type');
-  if (type) headers['Content-Type'] = type;
+  for (const name of KEPT_HEADERS) {
+    const value = r.headers.get(name);
+    if (value !== null) headers[name] = value;
+  }
   return new Response(body, { status: 200, headers });
 }
 

@@ -1480,7 +1480,10 @@
   // Null when all went well, else the reason.
   function syncStorage() {
     return new Promise((resolve) => {
-      FS.syncfs(false, (err) => resolve(err ? String(err.message || err.errno || err) : null));
+      FS.syncfs(false, (err) => {
+        if (!err) globalThis.WadewayKeptFiles.askToKeep();
+        resolve(err ? String(err.message || err.errno || err) : null);
+      });
     });
   }
   let keepTimer = 0;
@@ -1713,7 +1716,11 @@
     if (start) {
       frame.src = start;
     } else {
-      frame.srcdoc = `<p style="font-family: sans-serif">The help file ${d.file} has no pages on this site.</p>`;
+      // Said in the frame's place, as text: the file's name is not markup.
+      const missing = document.createElement('p');
+      missing.className = 'helpmissing';
+      missing.textContent = fill(tr('The help file %1 has no pages on this site.'), d.file);
+      frame.replaceWith(missing);
     }
   }
 
@@ -1774,6 +1781,7 @@
     page.style.display = 'flex';
     document.title = writer ? tr('Quizscribe has ended') : tr('Wadeway has ended');
   }
+  document.querySelector('#ended .again').addEventListener('click', () => location.reload());
 
   // Whether the writer's unsaved work in the program folder has reached the
   // browser's storage as it stands now.

@@ -89,9 +89,21 @@ for (const c of cases) {
 
 // The landing page, which runs no program, in the same catalogue.
 const landingCases = [
-  { locale: 'de-DE', lang: 'de', play: 'Ein Spiel spielen', write: 'Fragen schreiben', samples: 'Beispiel-Fragendateien' },
-  { locale: 'en-US', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files' },
-  { locale: 'tlh', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files' },
+  {
+    locale: 'de-DE', lang: 'de', play: 'Ein Spiel spielen', write: 'Fragen schreiben', samples: 'Beispiel-Fragendateien',
+    kept: 'In diesem Browser gespeicherte Dateien', download: 'Alle gespeicherten Dateien herunterladen',
+    none: 'In diesem Browser sind noch keine Fragendateien oder Einstellungen gespeichert.',
+  },
+  {
+    locale: 'en-US', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files',
+    kept: 'Files kept in this browser', download: 'Download all kept files',
+    none: 'No question files or settings are kept in this browser yet.',
+  },
+  {
+    locale: 'tlh', lang: 'en', play: 'Play a game', write: 'Write questions', samples: 'Sample question files',
+    kept: 'Files kept in this browser', download: 'Download all kept files',
+    none: 'No question files or settings are kept in this browser yet.',
+  },
 ];
 
 for (const c of landingCases) {
@@ -106,6 +118,10 @@ for (const c of landingCases) {
       await page.locator('.programs .name', { hasText: c.play }).waitFor({ timeout: 10000 });
       assert.deepEqual((await page.locator('.programs .name').allTextContents()).map((t) => t.trim()), [c.play, c.write]);
       assert.equal((await page.locator('.samples h2').textContent()).trim(), c.samples);
+      // The kept files' section: its page texts and the script's.
+      assert.equal((await page.locator('#kept-files h2').textContent()).trim(), c.kept);
+      assert.equal((await page.locator('#kept-files button.download').textContent()).trim(), c.download);
+      await page.locator('#kept-files .keptstate', { hasText: c.none }).waitFor({ timeout: 10000 });
       // The sample files keep their names in every language.
       assert.deepEqual(await page.locator('.samples li a').allTextContents(), ['General Knowledge.txt', 'Short Quiz.txt']);
       assert.deepEqual(pageErrors, []);

@@ -1,9 +1,14 @@
 // A static server for the built site on the loopback address, as any static
 // web server would host it: files only from inside the site folder, with the
 // content types a browser needs (a .wasm as application/wasm).
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
+import { chromium } from 'playwright-core';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -27,8 +32,9 @@ const types = {
 // Starts serving `root`; resolves to { url, close }. close() also drops the
 // connections a browser keeps open, so that nothing is served after it.
 // `hold(pathname)`, if given, is awaited before each file is served: a test
-// holds a file back with it.
-export function startSite(root, { hold } = {}) {
+// holds a file back with it. `headers` are sent with every file, as a
+// school's server may add its own (a policy, security headers).
+export function startSite(root, { hold, headers = {} } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     try {
@@ -41,7 +47,7 @@ export function startSite(root, { hold } = {}) {
       }
       if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -67,4 +73,26 @@ export async function heapBytes(page) {
   const { metrics } = await cdp.send('Performance.getMetrics');
   await cdp.detach();
   return metrics.find((m) => m.name === 'JSHeapTotalSize').value;
+}
+
+// What a test file of the built site needs around its tests, set up before
+// them and gone after them: the site (WADEWAY_SITE_DIR) served unless
+// `serve` is false, a headless chromium (CHROMIUM, else Debian's) and a
+// scratch folder. The returned object's fields are filled in before().
+export function siteAndBrowser(name, { serve = true } = {}) {
+  const env = { siteDir: process.env.WADEWAY_SITE_DIR, site: null, browser: null, scratch: null };
+  before(async () => {
+    assert.ok(env.siteDir && existsSync(path.join(env.siteDir, 'sw.js')), `no built site in ${env.siteDir}`);
+    env.scratch = mkdtempSync(path.join(os.tmpdir(), `wadeway-web-${name}-`));
+    if (serve) env.site = await startSite(env.siteDir);
+    env.browser = await chromium.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
+    });
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.site?.close();
+    if (env.scratch) rmSync(env.scratch, { recursive: true, force: true });
+  });
+  return env;
 }
