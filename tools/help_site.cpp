@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/help/compiled_help.h"
+#include "platform/text/encodings.h"
 #include "platform/text/json_text.h"
 
 namespace {
