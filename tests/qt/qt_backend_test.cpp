@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -460,6 +461,29 @@ TEST_F(QtBackendTest, KeyPressSeesEveryKeyFirstAndASwallowedKeyNeverReachesTheTe
     EXPECT_EQ(box.text(), "aC");
     EXPECT_EQ(editor->text(), QStringLiteral("aC"));
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(QtBackendTest, AReadOnlyBoxTakesNoTypingAndEscapeClicksTheWindowsCancelButton) {
+    auto& box = window_.add(std::make_unique<TextBox>("txtReport", TwipsRect{0, 0, 3000, 1200}));
+    box.setMultiLine(true);
+    box.setReadOnly(true);
+    box.setText("Line 1\r\nLine 2\r\n");
+    auto& close = window_.add(std::make_unique<Button>("btnClose", TwipsRect{0, 1300, 1200, 400}));
+    close.setCancel(true);
+    int closes = 0;
+    close.onClick = [&] { ++closes; };
+    auto* editor = widgetNamed<QWidget>(shown(), "txtReport")->findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+
+    pressKey(editor, Qt::Key_A, QStringLiteral("a"));
+    pressKey(editor, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Line 1\nLine 2\n"));
+    EXPECT_EQ(box.text(), "Line 1\r\nLine 2\r\n");
+    EXPECT_EQ(closes, 0);
+    // ESC that the box does not take goes to the window's Cancel button.
+    pressKey(editor, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(QtBackendTest, TextSetByTheProgramShowsAndRaisesNoSecondChange) {
