@@ -137,7 +137,7 @@ test('the kept files go into one zip byte for byte and come back whole into a fr
     await field(writer, 'Text1').fill('2 + 2?');
     await field(writer, 'Text2').fill('4');
     await writer.locator('.win[data-name="Form1"] [data-name="btnStore"]').click();
-    await writer.waitForFunction(() => globalThis.Wadeway.kept() && FS.analyzePath('/wadeway/unsaved entries.txt').exists,
+    await writer.waitForFunction(() => globalThis.Wadeway.kept() && FS.analyzePath('/wadeway/Quizscribe/unsaved entries.txt').exists,
       null, { timeout: 30000 });
 
     // The game: a settings file of the teacher's, a file of the teacher's,
@@ -146,7 +146,7 @@ test('the kept files go into one zip byte for byte and come back whole into a fr
     await openDialog(game).waitFor({ timeout: 60000 });
     await openDialog(game).locator('input[type=file][accept=".ini"]').setInputFiles(settings);
     await openDialog(game).locator('.status', { hasText: 'wadeway.ini' }).waitFor();
-    await pickFromComputer(game, own, { accept: '.txt,text/plain' });
+    await pickFromComputer(game, own, { accept: '.txt' });
     await control(game, 'btnStart').waitFor({ state: 'visible', timeout: 30000 });
     await game.locator('.win[data-name="Wadewayfm"] .menutitle[data-name="mnuAdjust"]').click();
     await game.locator('.menuitem[data-name="mnuAnotherGame"]').click();
@@ -170,7 +170,7 @@ test('the kept files go into one zip byte for byte and come back whole into a fr
       'Short Quiz.txt': kept['/wadeway/Short Quiz.txt'],
       'wadeway.ini': kept['/wadeway/wadeway.ini'],
     };
-    assert.ok(kept['/wadeway/unsaved entries.txt'], 'the writer keeps its entries');
+    assert.ok(kept['/wadeway/Quizscribe/unsaved entries.txt'], 'the writer keeps its entries');
     assert.notDeepEqual(Buffer.from(want['Short Quiz.txt']), readFileSync(path.join(repo, 'data', 'Short Quiz.txt')),
       'the sample holds the counters of the game');
     assert.deepEqual(Buffer.from(want['wadeway.ini']), readFileSync(settings));
