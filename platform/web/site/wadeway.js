@@ -111,6 +111,11 @@
       w();
     }
   }
+  // Whether something the user did has not reached the program yet: a text
+  // typed a moment ago is in no file until the program has taken it.
+  function userEventsWaiting() {
+    return queue.some((e) => !e.startsWith('tick '));
+  }
   // A user's action: refused while a modal box is up, as the desktop's
   // modal boxes keep the windows under them from input.
   function postUser(event) {
@@ -1787,7 +1792,7 @@
   // browser's storage as it stands now.
   const kUnsaved = '/wadeway/Quizscribe/unsaved entries.txt';
   function unsavedKept() {
-    if (keptStamp === null) return false;
+    if (keptStamp === null || userEventsWaiting()) return false;
     const line = (stamp) => stamp.split('\n').find((l) => l.startsWith(kUnsaved + ' ')) || '';
     return line(storageStamp()) === line(keptStamp);
   }
@@ -1935,7 +1940,7 @@
     endProgram,
     // For measurements and the end-to-end tests: whether the program folder
     // is in the browser's storage as it stands.
-    kept() { return keptStamp !== null && storageStamp() === keptStamp; },
+    kept() { return keptStamp !== null && !userEventsWaiting() && storageStamp() === keptStamp; },
     stats() {
       const late = tickLate.map((t) => t.late);
       const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;

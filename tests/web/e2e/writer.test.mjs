@@ -101,6 +101,17 @@ async function boxes(page) {
   };
 }
 
+// The boxes once the program has put `expected` in them: an answer to a
+// message box reaches the program after the box has left the page, and what
+// the program then does reaches the boxes a moment later.
+async function boxesBecome(page, expected, timeout = 10000) {
+  await page.waitForFunction((want) => {
+    const value = (name) => document.querySelector(`.win[data-name="Form1"] [data-name="${name}"] .field`)?.value;
+    return value('Text4') === want.key && value('Text1') === want.question && value('Text2') === want.answer;
+  }, expected, { timeout }).catch(() => { /* the assertion that follows shows what is there */ });
+  return boxes(page);
+}
+
 // The message box now up: its title and text; `reply` clicks that button.
 async function readMessage(page, reply) {
   const box = messageBox(page);
@@ -304,7 +315,8 @@ test('entries typed and not saved are offered back when the page is opened again
     await screenshot(page, 'writer-offered-back.png');
     const offered = await readMessage(page, 'Yes');
     assert.match(offered.text, /^3 entries you typed in this browser were not saved the last time\.\s+Answer YES to take them back/);
-    assert.deepEqual(await boxes(page), { key: 'Sun', question: 'Half a question', answer: '' });
+    const expected = { key: 'Sun', question: 'Half a question', answer: '' };
+    assert.deepEqual(await boxesBecome(page, expected), expected);
     await screenshot(page, 'writer-taken-back.png');
 
     // Taken: the list saves as if it had been typed in this tab.
