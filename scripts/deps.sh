@@ -33,9 +33,12 @@ web=(emscripten)
 command -v node >/dev/null 2>&1 || web+=(nodejs)
 browser_tests=(chromium)
 command -v npm >/dev/null 2>&1 || browser_tests+=(npm)
+# The compiler cache: the test run builds the same sources natively, for the
+# package and with em++, and a machine that runs it again rebuilds little.
+compiler_cache=(ccache)
 declare -A wanted=(
   [run]="${build[*]}"
-  [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]}"
+  [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]} ${compiler_cache[*]}"
   [web]="${build[*]} ${web[*]} python3"
   [package]="${build[*]} ${package[*]}"
   [bench]="${build[*]} libbenchmark-dev pulseaudio pulseaudio-utils xdotool xvfb xauth x11-utils"
