@@ -23,16 +23,16 @@ stage() { # stage NAME: the next commands, up to the next stage, are NAME
 finish_stage() {
   [ -n "$stage_name" ] || return 0
   local took=$((SECONDS - stage_start))
-  times+=("$(printf '  %-15s %3d:%02d' "$stage_name" $((took / 60)) $((took % 60)))")
+  times+=("$(printf '  %-24s %3d:%02d' "$stage_name" $((took / 60)) $((took % 60)))")
   stage_name=""
 }
 report() {
   local rc=$?
-  [ -z "$stage_name" ] || stage_name="$stage_name (failed)"
+  [ "$rc" -eq 0 ] || [ -z "$stage_name" ] || stage_name="$stage_name (failed)"
   finish_stage
   echo "Stage times (min:s):"
   printf '%s\n' "${times[@]}"
-  printf '  %-15s %3d:%02d\n' total $((SECONDS / 60)) $((SECONDS % 60))
+  printf '  %-24s %3d:%02d\n' total $((SECONDS / 60)) $((SECONDS % 60))
   return $rc
 }
 trap report EXIT
