@@ -12,6 +12,9 @@
 # tree gives the same zip). Unzip it into any web server's folder; it needs
 # .wasm sent as application/wasm, and https (or localhost) for its service
 # worker, which keeps the site for use offline.
+# With WADEWAY_PACKAGE_SITE naming the site of a browser build of this same
+# tree (build-web/site, as scripts/test.sh does), that site is zipped instead
+# of being built a second time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package web
@@ -39,20 +42,29 @@ export NODE_PATH=/usr/share/nodejs
 web_log="$out/web-build.log"
 zip="$out/wadeway-web-$version.zip"
 rm -rf "$out/web-host" "$out/web" "$zip"
-{
-  cmake -S "$tree" -B "$out/web-host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DWADEWAY_BUILD_QT=OFF -DWADEWAY_BUILD_TESTS=OFF -DWADEWAY_DEV_TOOLS=OFF &&
-    cmake --build "$out/web-host" --target help_site &&
-    cmake -S "$tree" -B "$out/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-      -DWADEWAY_BUILD_QT=OFF -DWADEWAY_BUILD_TESTS=OFF \
-      -DWADEWAY_HELP_SITE_TOOL="$out/web-host/bin/help_site" &&
-    cmake --build "$out/web" --target wadeway_site_worker
-} >"$web_log" 2>&1 || {
-  tail -40 "$web_log" >&2
-  echo "The web site could not be built; the whole log is in $web_log" >&2
-  exit 1
-}
+site=${WADEWAY_PACKAGE_SITE:-}
+if [ -n "$site" ]; then
+  [ -f "$site/sw.js" ] || {
+    echo "WADEWAY_PACKAGE_SITE=$site holds no built site (no sw.js)" >&2
+    exit 1
+  }
+else
+  {
+    cmake -S "$tree" -B "$out/web-host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DWADEWAY_BUILD_QT=OFF -DWADEWAY_BUILD_TESTS=OFF -DWADEWAY_DEV_TOOLS=OFF &&
+      cmake --build "$out/web-host" --target help_site &&
+      cmake -S "$tree" -B "$out/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DWADEWAY_BUILD_QT=OFF -DWADEWAY_BUILD_TESTS=OFF \
+        -DWADEWAY_HELP_SITE_TOOL="$out/web-host/bin/help_site" &&
+      cmake --build "$out/web" --target wadeway_site_worker
+  } >"$web_log" 2>&1 || {
+    tail -40 "$web_log" >&2
+    echo "The web site could not be built; the whole log is in $web_log" >&2
+    exit 1
+  }
+  site=$out/web/site
+fi
 # Every file stamped with the changelog's time, with the same modes, stored
 # in byte order without owners or extra time fields, under a folder named
 # for the version.
@@ -60,7 +72,7 @@ stamp=$(dpkg-parsechangelog -S Timestamp)
 staging="$out/web/zip"
 rm -rf "$staging"
 mkdir -p "$staging"
-cp -r "$out/web/site" "$staging/wadeway-web-$version"
+cp -r "$site" "$staging/wadeway-web-$version"
 find "$staging" -type d -exec chmod 755 {} +
 find "$staging" -type f -exec chmod 644 {} +
 find "$staging" -exec touch -h -d "@$stamp" {} +
