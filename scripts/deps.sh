@@ -29,7 +29,7 @@ package=(dpkg-dev debhelper git file desktop-file-utils lintian appstream zip un
 # The browser build: Debian's emscripten, and chromium for its tests. A node
 # that is already here (some machines carry a repack that conflicts with
 # Debian's npm package) is used as it is.
-web=(emscripten)
+web=(emscripten fonttools python3-brotli)
 command -v node >/dev/null 2>&1 || web+=(nodejs)
 browser_tests=(chromium)
 command -v npm >/dev/null 2>&1 || browser_tests+=(npm)

@@ -20,6 +20,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.ttf': 'font/ttf',
   '.otf': 'font/otf',
+  '.woff2': 'font/woff2',
   '.wav': 'audio/wav',
   '.jpg': 'image/jpeg',
   '.png': 'image/png',
@@ -33,12 +34,14 @@ const types = {
 // connections a browser keeps open, so that nothing is served after it.
 // `hold(pathname)`, if given, is awaited before each file is served: a test
 // holds a file back with it. `headers` are sent with every file, as a
-// school's server may add its own (a policy, security headers).
-export function startSite(root, { hold, headers = {} } = {}) {
+// school's server may add its own (a policy, security headers). `seen`, if
+// given, is called with the path of every request as it arrives.
+export function startSite(root, { hold, headers = {}, seen } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://localhost');
+      if (seen) seen(decodeURIComponent(url.pathname));
       if (hold) await hold(decodeURIComponent(url.pathname));
       let file = path.resolve(base, '.' + decodeURIComponent(url.pathname));
       if (file !== base && !file.startsWith(base + path.sep)) {
