@@ -34,10 +34,20 @@
     }
   }
 
-  window.addEventListener('load', () => {
+  // The worker is registered once the page has nothing else to do: its
+  // install fetches and hashes the whole site, which must not compete with a
+  // program's start for the network, the main thread or the processor. A
+  // program's page is idle once its first screen waits for the teacher.
+  const whenIdle = (run) => {
+    if ('requestIdleCallback' in window) requestIdleCallback(run);
+    else setTimeout(run, 3000);
+  };
+  window.addEventListener('load', () => whenIdle(() => {
     // With no network the look for a new version fails; the kept one serves on.
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
       .catch((e) => console.warn('No new version of the site could be fetched:', e.message));
+  }));
+  window.addEventListener('load', () => {
     showState();
     navigator.serviceWorker.addEventListener('controllerchange', () => showState());
   });

@@ -59,19 +59,31 @@ async function sha256Hex(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-async function fetchChecked(rel, expected) {
-  // Past the browser's HTTP cache, which may hold the old version's file.
-  const r = await fetch(urlOf(rel), { cache: 'no-cache', credentials: 'same-origin' });
+// A file of the site as the server sent it, with its hash.
+async function fetchFile(rel, cacheMode) {
+  const r = await fetch(urlOf(rel), { cache: cacheMode, credentials: 'same-origin' });
   if (!r.ok) throw new Error(`${rel}: ${r.status}`);
   const body = await r.arrayBuffer();
-  const got = await sha256Hex(body);
-  if (got !== expected) throw new Error(`${rel}: the server sent another version of the file`);
   const headers = {};
   for (const name of KEPT_HEADERS) {
     const value = r.headers.get(name);
     if (value !== null) headers[name] = value;
   }
-  return new Response(body, { status: 200, headers });
+  return { hash: await sha256Hex(body), response: new Response(body, { status: 200, headers }) };
+}
+
+async function fetchChecked(rel, expected) {
+  // The page that registered this worker has just loaded most of the site,
+  // so the browser's HTTP cache is asked first: a file there whose hash is
+  // the one the build wrote is this version's, and is not fetched again.
+  try {
+    const cached = await fetchFile(rel, 'force-cache');
+    if (cached.hash === expected) return cached.response;
+  } catch (e) { /* fetched past the cache below */ }
+  // Past the HTTP cache, which may hold the old version's file.
+  const fresh = await fetchFile(rel, 'no-cache');
+  if (fresh.hash !== expected) throw new Error(`${rel}: the server sent another version of the file`);
+  return fresh.response;
 }
 
 const isComplete = async (name) => Boolean(await caches.match(urlOf(COMPLETE), { cacheName: name }));

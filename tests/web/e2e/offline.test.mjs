@@ -202,6 +202,27 @@ test('after one visit the landing page, the writer and the game open with no net
   }
 });
 
+// The worker keeps the site without fetching again what the page loaded a
+// moment before: the game's first visit asks the server for each file once.
+test('the first visit fetches each file of the site once, the worker taking what the page loaded from the browser\'s cache', async () => {
+  const asked = new Map();
+  const site = await startSite(siteDir, { seen: (p) => asked.set(p, (asked.get(p) || 0) + 1) });
+  const context = await newContext();
+  try {
+    const game = await openPage(context, new URL('game.html', site.url).href);
+    await openDialog(game).waitFor({ timeout: 60000 });
+    const kept = await versions(game);
+    assert.equal(kept.newest, versionOf(siteDir));
+    // sw.js is looked for past every cache by design; every other file once.
+    const twice = [...asked].filter(([p, n]) => n > 1 && p !== '/sw.js').map(([p, n]) => `${p} ${n}x`);
+    assert.deepEqual(twice, [], 'files fetched more than once');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
 test('chromium finds the site installable as an app', async () => {
   const site = await startSite(siteDir);
   // A profile of its own: a browser offers no install in a private window.
