@@ -31,6 +31,11 @@ constexpr float kMapTop = 240;
 constexpr float kBoardLeft = 825;
 constexpr float kBoardTop = 300;
 
+// A stone on the map: a button small enough that its neighbours in the
+// staggered rows do not cover it, at the stone's centre.
+constexpr float kMapStoneWidth = 540;
+constexpr float kMapStoneHeight = 330;
+
 TwipsRect onMap(const TwipsRect& board) {
     return {kMapLeft + (board.left - kBoardLeft) * kMapScale, kMapTop + (board.top - kBoardTop) * kMapScale,
             board.width * kMapScale, board.height * kMapScale};
@@ -111,14 +116,17 @@ std::string countdownText(const Wadewayfm& board) {
 
 QuizmasterView::QuizmasterView(Wadewayfm& board)
     : platform::Window("QuizmasterView"),
-      lblStone(addLabel(*this, "lblStone", {1320, 120, 4320, 360}, "", platform::font("Arial", 12, true), kText)),
-      lblQuestion(addLabel(*this, "lblQuestion", {240, 840, 5400, 1560}, "", platform::font("Arial", 12), kText,
-                           true)),
+      lblStone(
+          addLabel(*this, "lblStone", {1320, 120, 4320, 360}, "", platform::font("Arial", 12, true), kText)),
+      lblQuestion(addLabel(*this, "lblQuestion", {240, 840, 5400, 1560}, "", platform::font("Arial", 12),
+                           kText, true)),
       lblAnswer(addLabel(*this, "lblAnswer", {240, 2880, 5400, 1080}, "", platform::font("Arial Black", 14),
                          kAnswerText, true)),
-      lblTimer(addLabel(*this, "lblTimer", {240, 4080, 5400, 360}, "", platform::font("Arial", 12, true), kText)),
+      lblTimer(
+          addLabel(*this, "lblTimer", {240, 4080, 5400, 360}, "", platform::font("Arial", 12, true), kText)),
       shpLamp(addShape(*this, "shpLamp", {240, 4860, 540, 540}, platform::ShapeKind::Circle)),
-      lblTurn(addLabel(*this, "lblTurn", {960, 4980, 4680, 360}, "", platform::font("Arial", 12, true), kText)),
+      lblTurn(
+          addLabel(*this, "lblTurn", {960, 4980, 4680, 360}, "", platform::font("Arial", 12, true), kText)),
       btnStart(addButton(*this, "btnStart", {240, 5700, 1500, 600})),
       btnAnswer(addButton(*this, "btnAnswer", {1860, 5700, 2100, 600})),
       btnRight(addButton(*this, "btnRight", {4080, 5700, 1500, 600})),
@@ -137,12 +145,12 @@ QuizmasterView::QuizmasterView(Wadewayfm& board)
 
     addLabel(*this, "lblStoneHead", {240, 120, 1080, 360}, trNoop("Stone"), platform::font("Arial", 12, true),
              kHeading);
-    addLabel(*this, "lblQuestionHead", {240, 540, 5400, 300}, trNoop("Question"), platform::font("Arial", 10, true),
-             kHeading);
-    addLabel(*this, "lblAnswerHead", {240, 2580, 5400, 300}, trNoop("Answer"), platform::font("Arial", 10, true),
-             kHeading);
-    addLabel(*this, "lblLampHead", {240, 4560, 2400, 300}, trNoop("Next Player"), platform::font("Arial", 10, true),
-             kHeading);
+    addLabel(*this, "lblQuestionHead", {240, 540, 5400, 300}, trNoop("Question"),
+             platform::font("Arial", 10, true), kHeading);
+    addLabel(*this, "lblAnswerHead", {240, 2580, 5400, 300}, trNoop("Answer"),
+             platform::font("Arial", 10, true), kHeading);
+    addLabel(*this, "lblLampHead", {240, 4560, 2400, 300}, trNoop("Next Player"),
+             platform::font("Arial", 10, true), kHeading);
     shpLamp.setBorderColor(platform::kBlue);
     shpLamp.setBorderWidth(3);
     // The lamp says whose turn it is, as the board's does; the question and
@@ -152,16 +160,23 @@ QuizmasterView::QuizmasterView(Wadewayfm& board)
     lblAnswer.setAccessibleLive(true);
 
     // The banks frame the map as they frame the board, in the teams' colours.
-    const std::pair<const char*, const platform::Shape*> banks[] = {
-        {"shpBank1", &board.Shape1}, {"shpBank2", &board.Shape2}, {"shpBank3", &board.Shape3}, {"shpBank4", &board.Shape4}};
+    const std::pair<const char*, const platform::Shape*> banks[] = {{"shpBank1", &board.Shape1},
+                                                                    {"shpBank2", &board.Shape2},
+                                                                    {"shpBank3", &board.Shape3},
+                                                                    {"shpBank4", &board.Shape4}};
     for (std::size_t i = 0; i < banks_.size(); ++i) {
-        platform::Shape& shape = addShape(*this, banks[i].first, onMap(banks[i].second->rect()), platform::ShapeKind::Rectangle);
+        platform::Shape& shape =
+            addShape(*this, banks[i].first, onMap(banks[i].second->rect()), platform::ShapeKind::Rectangle);
         shape.setBorderWidth(0);
         shape.setAccessibleRole(platform::AccessibleRole::None);
         banks_[i] = {&shape, banks[i].second};
     }
     for (std::size_t i = 0; i < Stone.size(); ++i) {
-        auto button = std::make_unique<platform::Button>("Stone", onMap(Wadewayfm::stoneHome(static_cast<int>(i))));
+        const TwipsRect home = onMap(Wadewayfm::stoneHome(static_cast<int>(i)));
+        auto button = std::make_unique<platform::Button>(
+            "Stone",
+            TwipsRect{home.left + (home.width - kMapStoneWidth) / 2,
+                      home.top + (home.height - kMapStoneHeight) / 2, kMapStoneWidth, kMapStoneHeight});
         button->setIndex(static_cast<int>(i));
         button->setFont(platform::font("Arial", 8.25f, true));
         button->setGraphical(true);

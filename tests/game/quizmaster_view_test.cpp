@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +11,6 @@
 
 namespace {
 
-using wadeway_test::TempFolder;
-
 // The quizmaster's view beside a board set up with the sample quiz.
 class QuizmasterViewTest : public wadeway_test::GameTest {
   public:
@@ -21,10 +18,7 @@ class QuizmasterViewTest : public wadeway_test::GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        quiz = scratch
-                   .write("Short Quiz.txt", TempFolder::read(std::filesystem::path(WADEWAY_SOURCE_DIR) /
-                                                             "data" / "Short Quiz.txt"))
-                   .string();
+        quiz = writeSample("Short Quiz.txt");
         choose(quiz);
         start();
         ASSERT_TRUE(form.btnStart.visible());
@@ -142,9 +136,10 @@ TEST_F(QuizmasterViewTest, EachButtonPressesTheBoardsOwnAndOnlyWhenTheBoardsCanB
         platform::Button& board;
     };
     const std::vector<Pair> pairs = {
-        {view.btnStart, form.btnStart},   {view.btnAnswer, form.btnAnswer}, {view.btnRight, form.btnRight},
-        {view.btnWrong, form.btnWrong},   {view.btnPauseTimer, form.btnPauseTimer},
-        {view.btnAWins, form.btnAWins},   {view.btnBWins, form.btnBWins}, {view.btnDraw, form.btnDraw},
+        {view.btnStart, form.btnStart},           {view.btnAnswer, form.btnAnswer},
+        {view.btnRight, form.btnRight},           {view.btnWrong, form.btnWrong},
+        {view.btnPauseTimer, form.btnPauseTimer}, {view.btnAWins, form.btnAWins},
+        {view.btnBWins, form.btnBWins},           {view.btnDraw, form.btnDraw},
         {view.btnStopSound, form.btnStopSound},
     };
     for (const Pair& p : pairs) {
