@@ -74,6 +74,8 @@ void Wadewayfm::Form_Unload(bool& Cancel) {
     for (std::size_t player = 1; player < MMControl.size(); ++player) {
         MMControl[player]->setCommand("Close");
     }
+    // With the board gone the view has nothing left to follow.
+    CloseQuizmasterView();
     // The window always closes; the question file is deliberately not saved.
     Cancel = false;
 }

@@ -256,6 +256,7 @@ void Wadewayfm::RoundButton1_Click(std::int16_t Index) {
 
 void Wadewayfm::mnuAnotherGame_Click() {
     SaveQuestionFile();
+    CloseQuizmasterView();
     for (platform::ControlSite* stone : RoundButton1) {
         if (stone != nullptr) {
             stone->setTeamAWon(false);

@@ -97,6 +97,7 @@ void Wadewayfm::Timer4_Timer() {
 
 void Wadewayfm::Quit() {
     SaveQuestionFile();
+    CloseQuizmasterView();
     platform_.endProgram();
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/quizmaster_view.h"
 #include "platform/text/translation.h"
 
 namespace wadeway {
@@ -267,6 +268,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
       mnuAlternate(addItem(mnuAdjust, "mnuAlternate", trNoop("A&lternate"))),
       mnuChangeTime(addItem(mnuAdjust, "mnuChangeTime", trNoop("&Change timer"))),
       mnuTeamLetters(addItem(mnuAdjust, "mnuTeamLetters", trNoop("&Team Letters on Won Stones"))),
+      mnuQuizmaster(addItem(mnuAdjust, "mnuQuizmaster", trNoop("&Quizmaster's view"))),
       mnuHelpSuite(addTopMenu(*this, "mnuHelpSuite", trNoop("&Help"))),
       mnuAbout(addItem(mnuHelpSuite, "mnuAbout", trNoop("&About"))),
       mnuHelp(addItem(mnuHelpSuite, "mnuHelp", trNoop("&Help"))),
@@ -276,6 +278,8 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     setCaption("Quillmere Wadeway");
     setBackColor(kBlack);
     setWindowState(platform::WindowState::Maximized);
+    // On a projector the board alone fills the screen.
+    setFullScreenKey(true);
     // The layout reaches 14970 x 10050 twips; the design size holds it whole.
     setDesignRect({0, 0, 15090, 10740});
     MMControl = {nullptr,     &MMControl1, &MMControl2, &MMControl3, &MMControl4, &MMControl5,
@@ -296,6 +300,7 @@ Wadewayfm::Wadewayfm(platform::Platform& platform, platform::RandomSource& rando
     mnuNoSound.onClick = [this] { mnuNoSound_Click(); };
     Quitbtn.onClick = [this] { Quit(); };
     mnuQuit.onClick = [this] { Quit(); };
+    mnuQuizmaster.onClick = [this] { mnuQuizmaster_Click(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     connectSetUp();
     connectMenus();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 
 namespace platform {
 class ControlSite;
+}
+
+namespace wadeway {
+class QuizmasterView;
 }
 
 namespace wadeway {
@@ -111,6 +116,8 @@ class Wadewayfm final : public platform::Window {
     // is told by more than its colour. Off at first; like Alternate, it
     // carries over into later games.
     platform::MenuItem& mnuTeamLetters;
+    // Opens the quizmaster's view, a window of its own beside the board.
+    platform::MenuItem& mnuQuizmaster;
     platform::MenuItem& mnuHelpSuite;
     platform::MenuItem& mnuAbout;
     platform::MenuItem& mnuHelp;
@@ -272,6 +279,12 @@ class Wadewayfm final : public platform::Window {
     void DescribeTurn();
     void mnuTeamLetters_Click();
 
+    // --- The quizmaster's view: one at a time, opened again after it was
+    // closed; a game that ends (Quit, Another Game, the close box) closes it.
+    void mnuQuizmaster_Click();
+    void CloseQuizmasterView();
+    QuizmasterView* quizmasterView() const { return quizmasterView_.get(); }
+
     // --- Quit (the button and the menu item): save the question file, then
     // end the program at once, with no unload handler and no message.
     void Quit();
@@ -303,6 +316,8 @@ class Wadewayfm final : public platform::Window {
     void connectAccessibility();
     // A stone has been chosen and its play is not over yet.
     bool StoneInPlay_ = false;
+
+    std::unique_ptr<QuizmasterView> quizmasterView_;
 
     platform::Platform& platform_;
     platform::RandomSource& random_;

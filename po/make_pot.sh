@@ -23,17 +23,17 @@ common="--from-code=UTF-8 --add-location=file --sort-by-file --add-comments=TRAN
 # shellcheck disable=SC2086
 quiet xgettext $common --language=C++ --keyword= --keyword=tr --keyword=trNoop --files-from="$tmp/cpp" -o "$tmp/cpp.pot"
 # shellcheck disable=SC2086
-quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/wadeway.js platform/web/site/offline.js platform/web/site/kept_files.js
+quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/wadeway.js platform/web/site/offline.js platform/web/site/kept_files.js platform/web/site/second_window.js
 # The pages' static texts are the elements marked data-tr; they are handed to
 # xgettext as calls of tr() under their own file names.
-for page in platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html; do
+for page in platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html platform/web/site/second_window.html; do
   mkdir -p "$tmp/html/$(dirname "$page")"
   perl -0777 -ne 'while (/<[^>]*\bdata-tr\b[^>]*>([^<]*)</g) { my $t = $1; $t =~ s/(["\\])/\\$1/g; print "tr(\"$t\");\n"; }' \
     "$page" >"$tmp/html/$page"
 done
 # shellcheck disable=SC2086
 quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -D "$tmp/html" -o "$tmp/html.pot" \
-  platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html
+  platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html platform/web/site/second_window.html
 # shellcheck disable=SC2086
 quiet xgettext $common --language=Desktop -o "$tmp/desktop.pot" desktop/*.desktop
 # shellcheck disable=SC2086

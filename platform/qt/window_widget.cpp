@@ -135,7 +135,9 @@ void WindowWidget::windowChanged() {
         return;
     }
     applyWindowProperties();
-    if (isVisible()) {
+    // Full screen is the user's choice (F11), which a change of the window's
+    // other properties leaves standing.
+    if (isVisible() && !isFullScreen()) {
         switch (window_->windowState()) {
             case WindowState::Maximized:
                 if (!isMaximized()) {
@@ -476,6 +478,15 @@ void WindowWidget::windowDestroyed() {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    // F11 puts the window full screen and back. The controls keep their
+    // places and the one scale of every window: the screen gains room
+    // around them, nothing is stretched.
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier && window_ != nullptr &&
+        window_->fullScreenKey()) {
+        toggleFullScreen();
+        event->accept();
+        return;
+    }
     // ESC that no control took goes to the window's Cancel button.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && window_ != nullptr) {
         bool taken = false;
@@ -486,6 +497,23 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
         }
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void WindowWidget::toggleFullScreen() {
+    if (!isFullScreen()) {
+        showFullScreen();
+        return;
+    }
+    // Back to the state the program gave the window.
+    switch (window_->windowState()) {
+        case WindowState::Maximized:
+            showMaximized();
+            break;
+        case WindowState::Minimized:
+        case WindowState::Normal:
+            showNormal();
+            break;
+    }
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

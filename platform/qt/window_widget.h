@@ -48,6 +48,8 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     // Shows the window as its state says: maximized, minimized, or at its
     // design place and size.
     void present();
+    // Full screen and back, for a window that takes F11.
+    void toggleFullScreen();
     // Lets go of the window and its controls: after this nothing here touches them.
     void detach();
     // What an unload or the window's end does on the screen: lets go of the

@@ -17,6 +17,9 @@ void Control::changed() {
     if (peer_ != nullptr) {
         peer_->controlChanged();
     }
+    if (window_ != nullptr && window_->onControlChanged) {
+        window_->onControlChanged(*this);
+    }
 }
 
 void Control::setLeft(Twips v) {

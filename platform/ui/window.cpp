@@ -54,6 +54,16 @@ void Window::setCentred(bool v) {
     changed();
 }
 
+void Window::setDetached(bool v) {
+    detached_ = v;
+    changed();
+}
+
+void Window::setFullScreenKey(bool v) {
+    fullScreenKey_ = v;
+    changed();
+}
+
 void Window::addControl(std::unique_ptr<Control> control) {
     control->setWindow(this);
     controls_.push_back(std::move(control));

@@ -54,6 +54,15 @@ class Window {
     void setSizable(bool v);
     bool centred() const { return centred_; }
     void setCentred(bool v);
+    // A window that follows another and belongs on a screen of its own (the
+    // quizmaster's view beside the projected board). A backend that draws
+    // every window inside one page gives it a browser window of its own; a
+    // desktop's windows stand apart already.
+    bool detached() const { return detached_; }
+    void setDetached(bool v);
+    // F11 puts the window full screen and back, so that a projector shows it alone.
+    bool fullScreenKey() const { return fullScreenKey_; }
+    void setFullScreenKey(bool v);
 
     // Adds a control; the window owns it. Returns it for the caller to keep.
     template <class T>
@@ -93,6 +102,10 @@ class Window {
     // (set `cancel` to keep it).
     std::function<void()> onLoad;
     std::function<void(bool& cancel)> onUnload;
+    // Told after a property of one of the window's controls or menu items
+    // changed, once the backend has been: lets another window follow this
+    // one's state as it changes, without a copy of its handlers.
+    std::function<void(Control& control)> onControlChanged;
 
     // Lifecycle state, kept by the platform.
     bool loaded() const { return loaded_; }
@@ -121,6 +134,8 @@ class Window {
     TwipsRect designRect_{0, 0, 4800, 3600};
     bool sizable_ = true;
     bool centred_ = false;
+    bool detached_ = false;
+    bool fullScreenKey_ = false;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<MenuItem>> menus_;
     bool loaded_ = false;

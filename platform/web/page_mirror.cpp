@@ -333,6 +333,7 @@ std::string describeWindow(const Window& window, int id, int focusId) {
         .raw("state", state)
         .flag("sizable", window.sizable())
         .flag("centred", window.centred())
+        .flag("detached", window.detached())
         .number("focus", focusId);
     return json.str();
 }

@@ -169,6 +169,7 @@ TEST_F(BoardTest, TheMenuBarHoldsItsEntriesAndItemsInOrderAllEnabledAndUnchecked
         "  mnuAlternate=A&lternate",
         "  mnuChangeTime=&Change timer",
         "  mnuTeamLetters=&Team Letters on Won Stones",
+        "  mnuQuizmaster=&Quizmaster's view",
         "mnuHelpSuite=&Help",
         "  mnuAbout=&About",
         "  mnuHelp=&Help",

@@ -107,6 +107,12 @@ class GameTest : public ::testing::Test {
         writeSettings(bytes.replace(at, from.size(), to));
     }
 
+    // A copy of one of the shipped sample question files, under its own name.
+    std::string writeSample(const std::string& name) {
+        return scratch
+            .write(name, TempFolder::read(std::filesystem::path(WADEWAY_SOURCE_DIR) / "data" / name))
+            .string();
+    }
     std::string writeQuiz(const std::string& name, const std::vector<std::string>& lines) {
         return scratch.write(name, questionFileBytes(lines)).string();
     }

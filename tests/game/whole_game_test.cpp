@@ -28,10 +28,7 @@ class WholeGameTest : public wadeway_test::GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        quiz = scratch
-                   .write("Short Quiz.txt", TempFolder::read(std::filesystem::path(WADEWAY_SOURCE_DIR) /
-                                                             "data" / "Short Quiz.txt"))
-                   .string();
+        quiz = writeSample("Short Quiz.txt");
     }
 
     static std::string keyOf(const std::string& caption) {

@@ -14,6 +14,8 @@
   const catalogueFetched = globalThis.WadewayLanguage.fetched;
   const useCatalogue = globalThis.WadewayLanguage.use;
   const svgNS = 'http://www.w3.org/2000/svg';
+  // A window on a screen of its own is drawn into a browser window of its own.
+  const secondWindow = globalThis.WadewaySecondWindow;
 
   // ------------------------------------------------------------ scale
   // The board is laid out for 1024 x 768; the page draws it larger or smaller
@@ -136,6 +138,7 @@
   function layoutWindow(w) {
     const d = w.data;
     if (!d) return;
+    if (d.detached) { secondWindow.layout(w); return; }
     const st = stage();
     const W = st.clientWidth;
     const H = st.clientHeight;
@@ -195,13 +198,18 @@
     w.data = data;
     w.title.textContent = data.caption;
     w.el.dataset.name = data.name;
-    if (w.el.style.display !== 'none') document.title = data.caption || 'Wadeway';
+    if (w.el.style.display !== 'none' && !data.detached) document.title = data.caption || 'Wadeway';
     layoutWindow(w);
   }
 
   function showWindow(id, shown) {
     const w = windows.get(id);
     if (!w) return;
+    if (w.data.detached) {
+      if (shown) secondWindow.openFor(w, () => post(`close ${id}`));
+      else w.el.style.display = 'none';
+      return;
+    }
     w.el.style.display = shown ? 'flex' : 'none';
     if (shown) {
       // The window shown last is on top, as the desktop raises it.
@@ -237,6 +245,7 @@
     for (const cid of w.controls.keys()) controlEls.delete(cid);
     w.el.remove();
     windows.delete(id);
+    if (w.data && w.data.detached) secondWindow.removed(w);
     closeMenus();
   }
 
