@@ -116,13 +116,16 @@ TEST_F(WriterOnQt, ASpaceTypedIntoTheQuitWarningAnswersCancel) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
+        // The box takes its focus a moment after it becomes the modal one (on
+        // a busy machine, some ticks later): the space goes where a teacher's
+        // would, to the button that has the focus once it has it.
+        QWidget* target = QApplication::focusWidget();
+        if (box == nullptr || target == nullptr || !box->isAncestorOf(target)) {
             return;
         }
         timer.stop();
-        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        auto* button = qobject_cast<QAbstractButton*>(target);
         focused = button != nullptr ? button->text() : QString();
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(target, &press);
