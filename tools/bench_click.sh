@@ -25,7 +25,7 @@ clicks=${2:-15}
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-game=$here/$build/bin/wadeway
+game=$build/bin/wadeway
 if [ ! -x "$game" ]; then
   echo "bench_click: $game is not built (cmake --build $build --target wadeway)" >&2
   exit 1
@@ -217,7 +217,10 @@ for i, (g, a) in enumerate(zip(game, ref), 1):
 print(f"game:   median {statistics.median(game):.1f} ms, worst {max(game):.1f} ms")
 print(f"anchor: median {statistics.median(ref):.1f} ms, worst {max(ref):.1f} ms "
       f"(an open stream fed the same samples)")
-g, a = statistics.median(game), statistics.median(ref)
-print(f"figure click to sound {g:.1f} ms, anchor {a:.1f} ms, ratio {g / a:.2f}x" if a > 0 else
-      f"figure click to sound {g:.1f} ms, anchor {a:.1f} ms, ratio n/a (the anchor is not above 0)")
+# Less the lead-in, an open stream can come out a hair early by the
+# monitor's stamps: the ratio is read from the trigger to the first loud
+# sample, the lead-in included on both sides.
+g, a = statistics.median(game) + lead * 1000, statistics.median(ref) + lead * 1000
+print(f"figure click to the first loud sample {g:.1f} ms, anchor {a:.1f} ms, ratio {g / a:.2f}x "
+      f"(the lead-in of {lead * 1000:.1f} ms included in both)")
 EOF
