@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,17 +39,20 @@ const fs::path kTick = kData / "sound files" / "Click02.wav";
 const std::string kTickAsNamed = "c:\\program files\\wadeway\\sound files\\click02.wav";
 
 // The tick decoded, with the format and the bytes a bare QAudioSink plays it
-// from; `format` and `samples` are empty when it does not decode.
+// from.
 struct BareSinkInput {
     platform::qt::WaveDecodeResult decoded;
     QAudioFormat format;
     QByteArray samples;
 };
 
-BareSinkInput bareSinkInput() {
+// The tick for a bare sink; nothing, and the benchmark skipped with the
+// reason, when it does not decode.
+std::optional<BareSinkInput> bareSinkInput(benchmark::State& state) {
     BareSinkInput in{platform::qt::decodeWaveFile(kTick), {}, {}};
     if (!in.decoded.ok()) {
-        return in;
+        state.SkipWithError(in.decoded.error.c_str());
+        return std::nullopt;
     }
     const auto& wave = *in.decoded.wave;
     in.format.setSampleRate(wave.format.sampleRate);
@@ -160,13 +164,12 @@ void playToActiveBareSink(benchmark::State& state) {
         state.SkipWithError("no audio output device");
         return;
     }
-    const BareSinkInput in = bareSinkInput();
-    if (!in.decoded.ok()) {
-        state.SkipWithError(in.decoded.error.c_str());
+    const auto in = bareSinkInput(state);
+    if (!in) {
         return;
     }
-    const QAudioFormat& format = in.format;
-    const QByteArray& samples = in.samples;
+    const QAudioFormat& format = in->format;
+    const QByteArray& samples = in->samples;
     for (auto _ : state) {
         // Retired from the event loop, as playToSoundBareSink retires its own.
         auto* sink = new QAudioSink(platform::qt::defaultAudioOutput(), format);
@@ -375,13 +378,12 @@ void commandToSound(benchmark::State& state, const std::function<void()>& play, 
 // into a sink of the given buffer in milliseconds (arguments 1, ms). Pushed
 // into Qt's own buffer, a sound shorter than that buffer is never started.
 void playToSoundBareSink(benchmark::State& state) {
-    const BareSinkInput in = bareSinkInput();
-    if (!in.decoded.ok()) {
-        state.SkipWithError(in.decoded.error.c_str());
+    const auto in = bareSinkInput(state);
+    if (!in) {
         return;
     }
-    const QAudioFormat& format = in.format;
-    const QByteArray& samples = in.samples;
+    const QAudioFormat& format = in->format;
+    const QByteArray& samples = in->samples;
     const bool push = state.range(0) != 0;
     const auto bufferMs = state.range(1);
     // A sink is retired as the player retires its own: stopped, and deleted
@@ -408,7 +410,7 @@ void playToSoundBareSink(benchmark::State& state) {
                 sink->start(source);
             }
         },
-        audibleStretch(*in.decoded.wave));
+        audibleStretch(*in->decoded.wave));
     if (sink) {
         state.counters["buffer_ms"] =
             static_cast<double>(format.durationForBytes(sink->bufferSize())) / 1000.0;
