@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown's pace on the Qt event loop: the main window, shown with its
 // stones, runs one question's 15 seconds; each Timer1 tick is stamped against
-// a steady clock before the game's own tick handler runs.
+// a steady clock before the game's own tick handler runs, beside a bare timer
+// running at the same time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
 #include "game/board.h"
 #include "game/wadewayfm.h"
 #include "platform/component/component_runtime.h"
@@ -25,8 +27,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSeconds = 15;
+// One question's seconds, or two in the smoke run.
+int seconds() {
+    return static_cast<int>(bench::size(15, 2));
+}
 
+// How far apart a timer's ticks came, against 1000 ms each; the stamps are
+// nanoseconds from the timer's start.
+struct IntervalErrors {
+    double meanMs = 0;           // mean of the intervals' distance from 1000 ms
+    double worstMs = 0;          // the largest such distance
+    double worstLatenessMs = 0;  // the largest distance of a tick from k x 1000 ms
+    double driftMs = 0;          // the last tick's lateness: what the errors added up to
+};
+
+IntervalErrors errorsOf(const std::vector<qint64>& ticks) {
+    IntervalErrors e;
+    qint64 previous = 0;
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        const double offBy = std::abs(static_cast<double>(ticks[k] - previous) / 1e6 - 1000.0);
+        e.worstMs = std::max(e.worstMs, offBy);
+        e.meanMs += offBy / static_cast<double>(ticks.size());
+        previous = ticks[k];
+        const double late = static_cast<double>(ticks[k]) / 1e6 - 1000.0 * static_cast<double>(k + 1);
+        e.worstLatenessMs = std::max(e.worstLatenessMs, std::abs(late));
+    }
+    if (!ticks.empty()) {
+        e.driftMs = static_cast<double>(ticks.back()) / 1e6 - 1000.0 * static_cast<double>(ticks.size());
+    }
+    return e;
+}
+
+// A bare QTimer of `type` that stamps its first `count` ticks.
+class BareTimer {
+  public:
+    BareTimer(Qt::TimerType type, const QElapsedTimer& clock, int count) {
+        timer_.setTimerType(type);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &clock, count] {
+            ticks.push_back(clock.nsecsElapsed());
+            if (static_cast<int>(ticks.size()) >= count) {
+                timer_.stop();
+            }
+        });
+    }
+    void start() { timer_.start(1000); }
+    bool running() const { return timer_.isActive(); }
+    std::vector<qint64> ticks;
+
+  private:
+    QTimer timer_;
+};
+
+// The countdown's ticks, and beside them, on the same loop at the same time,
+// a bare precise QTimer's (the anchor): what the event loop and the machine
+// allow any timer just then. Lateness that grows from tick to tick is drift;
+// lateness that does not is jitter.
 void countdownTicks(benchmark::State& state) {
     const platform::ProgramFolder folder(fs::path(WADEWAY_SOURCE_DIR) / "data");
     platform::qt::QtPlatform qtPlatform(folder);
@@ -52,74 +107,56 @@ void countdownTicks(benchmark::State& state) {
         handler();
     };
 
-    // The error of each interval against 1000 ms, and each tick's lateness
-    // against its ideal time k x 1000 ms from the start: lateness that grows
-    // from tick to tick is drift; lateness that does not is jitter.
-    double worstInterval = 0;
-    double sumInterval = 0;
-    double worstLateness = 0;
-    double sumDrift = 0;
-    int intervals = 0;
-    int runs = 0;
+    IntervalErrors game;
+    IntervalErrors anchor;
     for (auto _ : state) {
         ticks.clear();
-        form.TimerSeconds = kSeconds;
+        BareTimer bare(Qt::PreciseTimer, clock, seconds());
+        form.TimerSeconds = static_cast<std::int16_t>(seconds());
         form.SecondsElapsed = 0;
         form.CurrentStone = 11;
         clock.start();
         form.Timer1.setEnabled(true);
+        bare.start();
         // The time-up tick disables the countdown.
-        while (form.Timer1.enabled()) {
+        while (form.Timer1.enabled() || bare.running()) {
             qtPlatform.events().processEvents();
         }
-        qint64 previous = 0;
-        for (std::size_t k = 0; k < ticks.size(); ++k) {
-            const double offBy = static_cast<double>(ticks[k] - previous) / 1e6 - 1000.0;
-            worstInterval = std::max(worstInterval, std::abs(offBy));
-            sumInterval += offBy;
-            ++intervals;
-            previous = ticks[k];
-            const double late = static_cast<double>(ticks[k]) / 1e6 - 1000.0 * static_cast<double>(k + 1);
-            worstLateness = std::max(worstLateness, std::abs(late));
-        }
-        sumDrift += static_cast<double>(ticks.back()) / 1e6 - 1000.0 * kSeconds;
-        ++runs;
+        game = errorsOf(ticks);
+        anchor = errorsOf(bare.ticks);
     }
     state.counters["ticks"] = static_cast<double>(ticks.size());
-    state.counters["worst_interval_error_ms"] = worstInterval;
-    state.counters["mean_interval_error_ms"] = intervals == 0 ? 0 : sumInterval / intervals;
-    state.counters["worst_tick_lateness_ms"] = worstLateness;
-    state.counters["mean_drift_at_time_up_ms"] = runs == 0 ? 0 : sumDrift / runs;
+    state.counters["mean_interval_error_ms"] = game.meanMs;
+    state.counters["worst_interval_error_ms"] = game.worstMs;
+    state.counters["worst_tick_lateness_ms"] = game.worstLatenessMs;
+    state.counters["drift_at_time_up_ms"] = game.driftMs;
+    state.counters["anchor_mean_interval_error_ms"] = anchor.meanMs;
+    state.counters["anchor_worst_interval_error_ms"] = anchor.worstMs;
 }
-BENCHMARK(countdownTicks)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(countdownTicks)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+const bench::Anchored kMean("countdownTicks", "countdownTicks", "mean_interval_error_ms",
+                            "anchor_mean_interval_error_ms");
+const bench::Anchored kWorst("countdownTicks", "countdownTicks", "worst_interval_error_ms",
+                             "anchor_worst_interval_error_ms");
 
-// The same 15 ticks on a bare QTimer of each type, for comparison: the
+// The same ticks on a bare QTimer of each type alone, for comparison: the
 // default coarse type may move a 1000 ms timeout by up to 5 %.
 void bareTimerTicks(benchmark::State& state) {
     const auto type = static_cast<Qt::TimerType>(state.range(0));
-    double worstInterval = 0;
-    double drift = 0;
+    IntervalErrors errors;
     for (auto _ : state) {
-        QTimer timer;
-        timer.setTimerType(type);
         QElapsedTimer clock;
-        std::vector<qint64> ticks;
-        QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
+        BareTimer bare(type, clock, seconds());
         clock.start();
-        timer.start(1000);
-        while (ticks.size() < static_cast<std::size_t>(kSeconds)) {
+        bare.start();
+        while (bare.running()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        qint64 previous = 0;
-        for (qint64 at : ticks) {
-            worstInterval =
-                std::max(worstInterval, std::abs(static_cast<double>(at - previous) / 1e6 - 1000.0));
-            previous = at;
-        }
-        drift = static_cast<double>(ticks.back()) / 1e6 - 1000.0 * kSeconds;
+        errors = errorsOf(bare.ticks);
     }
-    state.counters["worst_interval_error_ms"] = worstInterval;
-    state.counters["drift_at_time_up_ms"] = drift;
+    state.counters["mean_interval_error_ms"] = errors.meanMs;
+    state.counters["worst_interval_error_ms"] = errors.worstMs;
+    state.counters["drift_at_time_up_ms"] = errors.driftMs;
 }
 BENCHMARK(bareTimerTicks)
     ->Arg(Qt::PreciseTimer)
@@ -127,16 +164,11 @@ BENCHMARK(bareTimerTicks)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+const bench::Anchored kCoarse("bareTimerTicks/1", "bareTimerTicks/0", "worst_interval_error_ms");
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAnchored(argc, argv);
 }

@@ -4,9 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
 #include "game/question_file.h"
 
 namespace bench {
+
+// The lines of the largest file: the game's limit, or a few hundred in the
+// smoke run (still every key with its pairs).
+inline std::size_t questionLines() {
+    return size(wadeway::kMaxQuestionLines, 200);
+}
 
 // 23 keys (one per stone) whose pairs fill a question file to the line limit:
 // the end line, the trailer and a note after it close it. The last key's
@@ -17,10 +24,10 @@ namespace bench {
 inline std::vector<std::string> largestPlayableFile(const std::string& letter = "",
                                                     const std::string& opening = "") {
     constexpr std::size_t keys = 23;
-    const std::size_t pairLines = wadeway::kMaxQuestionLines - 3 - 2 * keys;
+    const std::size_t pairLines = questionLines() - 3 - 2 * keys;
     const std::size_t pairs = pairLines / 2;
     std::vector<std::string> lines;
-    lines.reserve(wadeway::kMaxQuestionLines);
+    lines.reserve(questionLines());
     for (std::size_t k = 0; k < keys; ++k) {
         lines.push_back("Key=K" + letter + std::to_string(k));
         lines.push_back("Use=1");
@@ -33,7 +40,7 @@ inline std::vector<std::string> largestPlayableFile(const std::string& letter = 
     }
     lines.push_back(wadeway::kEndLine);
     lines.push_back(wadeway::kTrailerLine);
-    while (lines.size() < wadeway::kMaxQuestionLines) {
+    while (lines.size() < questionLines()) {
         lines.push_back("a note after the trailer");
     }
     return lines;

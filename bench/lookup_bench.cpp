@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
 #include "bench/largest_question_file.h"
 #include "game/question_file.h"
 #include "platform/files/program_folder.h"
@@ -94,6 +95,9 @@ void BM_LookUpLastKey_QtLoopEveryLine(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpLastKey_QtLoopEveryLine)->Unit(benchmark::kMillisecond);
 
+const bench::Anchored kQtLoop("BM_LookUpLastKey_QtLoop", "BM_LookUpLastKey_Headless");
+const bench::Anchored kQtLoopEveryLine("BM_LookUpLastKey_QtLoopEveryLine", "BM_LookUpLastKey_Headless");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,13 +116,8 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::runAnchored(argc, argv);
     qtLoop = nullptr;
     std::filesystem::remove_all(folderRoot);
-    return 0;
+    return status;
 }

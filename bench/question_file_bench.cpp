@@ -3,7 +3,8 @@
 // (beside a plain getline loop into a vector of strings over the same file,
 // as the anchor to compare it with), the slowest lookup in it (the last key,
 // on the headless loop, which yields at every line; lookup_bench measures it
-// on Qt's loop too), and the atomic save.
+// on Qt's loop too) beside it with letters beyond ASCII, and the atomic save
+// beside a plain write of the same lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
 #include "bench/largest_question_file.h"
 #include "game/question_file.h"
 #include "platform/files/atomic_save.h"
@@ -46,13 +48,13 @@ void BM_GetlineIntoVectorAnchor(benchmark::State& state) {
         while (std::getline(in, line)) {
             lines.push_back(line);
         }
-        if (lines.size() != wadeway::kMaxQuestionLines) {
+        if (lines.size() != bench::questionLines()) {
             state.SkipWithError("getline read a different number of lines");
             break;
         }
         benchmark::DoNotOptimize(lines.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wadeway::kMaxQuestionLines));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench::questionLines()));
 }
 BENCHMARK(BM_GetlineIntoVectorAnchor)->Unit(benchmark::kMillisecond);
 
@@ -60,15 +62,16 @@ void BM_LoadLargestQuestionFile(benchmark::State& state) {
     const LargestFile file;
     for (auto _ : state) {
         auto load = wadeway::loadQuestionLines(file.path());
-        if (!load.ok || load.lines.size() != wadeway::kMaxQuestionLines) {
+        if (!load.ok || load.lines.size() != bench::questionLines()) {
             state.SkipWithError("load failed");
             break;
         }
         benchmark::DoNotOptimize(load.lines.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wadeway::kMaxQuestionLines));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench::questionLines()));
 }
 BENCHMARK(BM_LoadLargestQuestionFile)->Unit(benchmark::kMillisecond);
+const bench::Anchored kLoad("BM_LoadLargestQuestionFile", "BM_GetlineIntoVectorAnchor");
 
 void BM_LookUpLastKeyOfLargestFile(benchmark::State& state) {
     auto lines = largestPlayableFile();
@@ -114,6 +117,32 @@ BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Utf8Opening, "\xC3\xA9", "\xC2\xBF")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(lookUpLastKeyWithLetters, Windows1252Opening, "\xE9", "\xBF")
     ->Unit(benchmark::kMicrosecond);
+const bench::Anchored kUtf8("lookUpLastKeyWithLetters/Utf8", "BM_LookUpLastKeyOfLargestFile");
+const bench::Anchored kWindows1252("lookUpLastKeyWithLetters/Windows1252", "BM_LookUpLastKeyOfLargestFile");
+const bench::Anchored kUtf8Opening("lookUpLastKeyWithLetters/Utf8Opening", "BM_LookUpLastKeyOfLargestFile");
+const bench::Anchored kWindows1252Opening("lookUpLastKeyWithLetters/Windows1252Opening",
+                                          "BM_LookUpLastKeyOfLargestFile");
+
+// The anchor of the save: the same lines written with the C++ library into a
+// new file, without the save's temporary file, flush and rename.
+void BM_WriteLinesAnchor(benchmark::State& state) {
+    const LargestFile file;
+    const auto lines = largestPlayableFile();
+    const fs::path path = file.path().string() + ".plain";
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines) {
+            out << line << "\r\n";
+        }
+        out.close();
+        if (!out) {
+            state.SkipWithError("the plain write failed");
+            break;
+        }
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_WriteLinesAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestQuestionFile(benchmark::State& state) {
     const LargestFile file;
@@ -134,5 +163,6 @@ void BM_SaveLargestQuestionFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveLargestQuestionFile)->Unit(benchmark::kMillisecond);
+const bench::Anchored kSave("BM_SaveLargestQuestionFile", "BM_WriteLinesAnchor");
 
 }  // namespace

@@ -7,7 +7,8 @@
 // peak resident memory above that of a child that only starts ("above_idle_MB"),
 // and the time is the call's own.
 //
-//   refusal_bench [--benchmark_filter=...]   (WADEWAY_REFUSAL_MB sets the size, 100 by default)
+//   refusal_bench [--benchmark_filter=...]   (WADEWAY_REFUSAL_MB sets the size, 100 by default;
+//                                             1 MB in the smoke run)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,10 +23,11 @@
 #include <functional>
 #include <string>
 
+#include "bench/anchored.h"
 #include "bench/largest_question_file.h"
-#include "game/file_check.h"
 #include "game/question_file.h"
 #include "platform/files/atomic_save.h"
+#include "quizfile/file_check.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +42,13 @@ class Files {
         }
         folder_ = pattern;
         const char* mb = std::getenv("WADEWAY_REFUSAL_MB");
-        const std::size_t megabytes = mb != nullptr ? static_cast<std::size_t>(std::atol(mb)) : 100;
+        const std::size_t megabytes =
+            mb != nullptr ? static_cast<std::size_t>(std::atol(mb)) : bench::size(100, 1);
         singleLine_ = folder_ / "one line.txt";
         writeOneLine(singleLine_, megabytes);
         // Under the game's file limit, so that the line limit is what refuses it.
         singleLineInLimit_ = folder_ / "one line of 15 MB.txt";
-        writeOneLine(singleLineInLimit_, 15);
+        writeOneLine(singleLineInLimit_, bench::size(15, 1));
         largest_ = folder_ / "largest.txt";
         platform::replaceTextFile(largest_, bench::largestPlayableFile());
     }
@@ -140,12 +143,18 @@ void measure(benchmark::State& state, const std::function<bool()>& reader) {
 void BM_LoadLargestPlayableFile_Anchor(benchmark::State& state) {
     measure(state, [] { return wadeway::loadQuestionLines(files().largest()).ok; });
 }
-BENCHMARK(BM_LoadLargestPlayableFile_Anchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadLargestPlayableFile_Anchor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
 
 void BM_GameRefusesOneLineFile(benchmark::State& state) {
     measure(state, [] { return !wadeway::loadQuestionLines(files().singleLine()).ok; });
 }
-BENCHMARK(BM_GameRefusesOneLineFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameRefusesOneLineFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
 
 void BM_GameRefusesOneLineFileInsideTheByteLimit(benchmark::State& state) {
     measure(state, [] { return !wadeway::loadQuestionLines(files().singleLineInLimit()).ok; });
@@ -153,11 +162,21 @@ void BM_GameRefusesOneLineFileInsideTheByteLimit(benchmark::State& state) {
 BENCHMARK(BM_GameRefusesOneLineFileInsideTheByteLimit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::iterations(5));
 
 void BM_CheckRefusesOneLineFile(benchmark::State& state) {
-    measure(state, [] { return !wadeway::checkFile(files().singleLine()).problems.empty(); });
+    measure(state, [] { return !quizfile::checkFile(files().singleLine()).problems.empty(); });
 }
-BENCHMARK(BM_CheckRefusesOneLineFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckRefusesOneLineFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
+
+const bench::Anchored kGame("BM_GameRefusesOneLineFile", "BM_LoadLargestPlayableFile_Anchor");
+const bench::Anchored kGameInLimit("BM_GameRefusesOneLineFileInsideTheByteLimit",
+                                   "BM_LoadLargestPlayableFile_Anchor");
+const bench::Anchored kCheck("BM_CheckRefusesOneLineFile", "BM_LoadLargestPlayableFile_Anchor");
+const bench::Anchored kGameMemory("BM_GameRefusesOneLineFile", "BM_LoadLargestPlayableFile_Anchor",
+                                  "above_idle_MB");
 
 }  // namespace

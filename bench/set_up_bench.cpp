@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long a quizmaster waits at the largest question file: the whole set-up
 // (settings, both passes over the file, shuffle, labels) and a stone click
-// that looks up the file's last key, on the headless loop and on Qt's.
+// that looks up the file's last key, on Qt's loop beside the headless loop.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
+#include "bench/largest_question_file.h"
 #include "game/board.h"
 #include "game/question_file.h"
 #include "game/wadewayfm.h"
 #include "platform/component/component_runtime.h"
 #include "platform/component/control_site.h"
 #include "platform/events/clock_random.h"
+#include "platform/files/atomic_save.h"
 #include "platform/files/program_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/qt/qt_platform.h"
@@ -26,32 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kKeys = 23;
-// The key of the last group, "K" and kKeys.
-constexpr const char* kLastKey = "K23";
-
-// 23 keys whose pairs fill the file to the line limit.
-void writeLargestFile(const fs::path& path) {
-    const std::size_t pairs = (wadeway::kMaxQuestionLines - 2 - 2 * kKeys) / 2;
-    std::size_t written = 0;
-    std::ofstream out(path, std::ios::binary);
-    for (int k = 1; k <= kKeys; ++k) {
-        out << "Key=K" << k << "\r\nUse=1\r\n";
-        written += 2;
-        const std::size_t inGroup = pairs / kKeys + (k == kKeys ? pairs % kKeys : 0);
-        for (std::size_t p = 1; p <= inGroup; ++p) {
-            out << "Question " << p << " of key K" << k << "?\r\nAnswer " << p << "\r\n";
-            written += 2;
-        }
-    }
-    out << wadeway::kEndLine << "\r\n" << wadeway::kTrailerLine << "\r\n";
-    written += 2;
-    while (written < wadeway::kMaxQuestionLines) {
-        out << "a note after the trailer\r\n";
-        ++written;
-    }
-}
 
 class Scratch {
   public:
@@ -62,7 +38,7 @@ class Scratch {
         fs::copy_file(fs::path(WADEWAY_SOURCE_DIR) / "data" / "wadeway.ini",
                       root / "program" / "wadeway.ini");
         quiz = root / "largest.txt";
-        writeLargestFile(quiz);
+        platform::replaceTextFile(quiz, bench::largestPlayableFile());
     }
     ~Scratch() {
         std::error_code ec;
@@ -135,7 +111,7 @@ bool setUp(Game& game, const Scratch& scratch) {
 // A click on a stone that carries the file's last key.
 bool clickLastKey(Game& game) {
     platform::ControlSite* stone = game.form.RoundButton1[0];
-    (void)stone->setCaption(std::string(kLastKey) + " (1 )");
+    (void)stone->setCaption(std::string(bench::kLastKey) + " (1 )");
     platform::dispatchEvent([&] { game.form.RoundButton1_Click(0); });
     game.form.Timer1.setEnabled(false);
     return game.form.CurrentQuestion != wadeway::kNoQuestion;
@@ -210,5 +186,10 @@ void BM_ClickLastKey(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_ClickLastKey, OnHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ClickLastKey, OnQt)->Unit(benchmark::kMillisecond);
+
+// Qt's event loop beside the headless one, which does the same work with no
+// window system at all.
+const bench::Anchored kSetUp("BM_SetUpLargestFile<OnQt>", "BM_SetUpLargestFile<OnHeadless>");
+const bench::Anchored kClick("BM_ClickLastKey<OnQt>", "BM_ClickLastKey<OnHeadless>");
 
 }  // namespace

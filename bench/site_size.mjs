@@ -50,14 +50,14 @@ const zipBytes = statSync(zip).size;
 if (scratch) rmSync(scratch, { recursive: true, force: true });
 
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-const ratio = (n) => `${((100 * n) / total.raw).toFixed(1)} %`;
 console.log(`site: ${site}`);
 console.log(`${'kind'.padEnd(12)} ${'files'.padStart(5)} ${'bytes'.padStart(12)} ${'gzip -9'.padStart(12)} ${'brotli 11'.padStart(12)}`);
 for (const [kind, k] of [...kinds].sort((a, b) => b[1].raw - a[1].raw)) {
   console.log(`${kind.padEnd(12)} ${String(k.files).padStart(5)} ${kib(k.raw).padStart(12)} ${kib(k.gzip).padStart(12)} ${kib(k.brotli).padStart(12)}`);
 }
 console.log(`${'all'.padEnd(12)} ${String(total.files).padStart(5)} ${kib(total.raw).padStart(12)} ${kib(total.gzip).padStart(12)} ${kib(total.brotli).padStart(12)}`);
-console.log(`anchor, the site unpacked:   ${kib(total.raw)} (${total.raw} bytes)`);
-console.log(`zip (${path.basename(zip)}): ${kib(zipBytes)} (${zipBytes} bytes, ${ratio(zipBytes)} of the anchor)`);
-console.log(`gzip -9, file by file:       ${kib(total.gzip)} (${total.gzip} bytes, ${ratio(total.gzip)} of the anchor)`);
-console.log(`brotli 11, file by file:     ${kib(total.brotli)} (${total.brotli} bytes, ${ratio(total.brotli)} of the anchor)`);
+const line = (what, n) => console.log(`figure ${what} ${kib(n)} (${n} bytes), anchor the site unpacked ` +
+  `${kib(total.raw)} (${total.raw} bytes), ratio ${(n / total.raw).toFixed(3)}x`);
+line(`zip (${path.basename(zip)})`, zipBytes);
+line('gzip -9, file by file', total.gzip);
+line('brotli 11, file by file', total.brotli);

@@ -14,11 +14,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/anchored.h"
 #include "platform/files/program_folder.h"
 #include "platform/qt/wave_decoder.h"
 #include "platform/qt/wave_device_qt.h"
@@ -33,6 +37,45 @@ const fs::path kData = fs::path(WADEWAY_SOURCE_DIR) / "data";
 const fs::path kTick = kData / "sound files" / "Click02.wav";
 // As the game names it: lower case, resolved inside the program folder.
 const std::string kTickAsNamed = "c:\\program files\\wadeway\\sound files\\click02.wav";
+
+// The tick decoded, with the format and the bytes a bare QAudioSink plays it
+// from.
+struct BareSinkInput {
+    platform::qt::WaveDecodeResult decoded;
+    QAudioFormat format;
+    QByteArray samples;
+};
+
+// The tick for a bare sink; nothing, and the benchmark skipped with the
+// reason, when it does not decode.
+std::optional<BareSinkInput> bareSinkInput(benchmark::State& state) {
+    BareSinkInput in{platform::qt::decodeWaveFile(kTick), {}, {}};
+    if (!in.decoded.ok()) {
+        state.SkipWithError(in.decoded.error.c_str());
+        return std::nullopt;
+    }
+    const auto& wave = *in.decoded.wave;
+    in.format.setSampleRate(wave.format.sampleRate);
+    in.format.setChannelCount(wave.format.channels);
+    in.format.setSampleFormat(QAudioFormat::Int16);
+    in.samples =
+        QByteArray(reinterpret_cast<const char*>(wave.data()), static_cast<qsizetype>(wave.byteSize()));
+    return in;
+}
+
+// The anchor of the decode: the file's bytes read into memory, no more.
+void readBytesAnchor(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(kTick, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.empty()) {
+            state.SkipWithError("Click02.wav cannot be read");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(readBytesAnchor);
 
 void decodeCold(benchmark::State& state) {
     for (auto _ : state) {
@@ -58,6 +101,16 @@ void decodeFromCache(benchmark::State& state) {
     state.counters["decodes"] = static_cast<double>(cache.decodeCount());
 }
 BENCHMARK(decodeFromCache);
+const bench::Anchored kDecode("decodeCold", "readBytesAnchor");
+const bench::Anchored kCached("decodeFromCache", "readBytesAnchor");
+
+// The anchor of the play sequence: the round of events it ends with, alone.
+void eventRoundAnchor(benchmark::State& state) {
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(eventRoundAnchor)->Unit(benchmark::kMicrosecond);
 
 // What the game does every second of the countdown: Close, Open (a cache hit
 // after the first), Play. Without an output device Play ends at once.
@@ -74,6 +127,7 @@ void playSequence(benchmark::State& state) {
     state.SetLabel(platform::qt::defaultAudioOutput().isNull() ? "no output device" : "default output");
 }
 BENCHMARK(playSequence)->Unit(benchmark::kMicrosecond);
+const bench::Anchored kSequence("playSequence", "eventRoundAnchor");
 
 // From the Play command to the sink running (Active), where a device exists.
 void playToActive(benchmark::State& state) {
@@ -103,6 +157,44 @@ void playToActive(benchmark::State& state) {
     device.command("Close");
 }
 BENCHMARK(playToActive)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The anchor: a bare QAudioSink of the same samples, from its start to Active.
+void playToActiveBareSink(benchmark::State& state) {
+    if (platform::qt::defaultAudioOutput().isNull()) {
+        state.SkipWithError("no audio output device");
+        return;
+    }
+    const auto in = bareSinkInput(state);
+    if (!in) {
+        return;
+    }
+    const QAudioFormat& format = in->format;
+    const QByteArray& samples = in->samples;
+    for (auto _ : state) {
+        // Retired from the event loop, as playToSoundBareSink retires its own.
+        auto* sink = new QAudioSink(platform::qt::defaultAudioOutput(), format);
+        auto* source = new QBuffer(sink);
+        source->setData(samples);
+        source->open(QIODevice::ReadOnly);
+        QElapsedTimer clock;
+        clock.start();
+        sink->start(source);
+        while (sink->state() != QAudio::ActiveState && clock.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        const bool active = sink->state() == QAudio::ActiveState;
+        sink->stop();
+        sink->deleteLater();
+        QCoreApplication::processEvents();
+        if (!active) {
+            state.SkipWithError("the sink never became active");
+            break;
+        }
+    }
+}
+BENCHMARK(playToActiveBareSink)->UseManualTime()->Unit(benchmark::kMillisecond);
+const bench::Anchored kActive("playToActive", "playToActiveBareSink");
 
 // --- Command to sound: what the sink really plays, read through the monitor
 // of the default PulseAudio sink (a null sink on a machine without sound).
@@ -286,18 +378,12 @@ void commandToSound(benchmark::State& state, const std::function<void()>& play, 
 // into a sink of the given buffer in milliseconds (arguments 1, ms). Pushed
 // into Qt's own buffer, a sound shorter than that buffer is never started.
 void playToSoundBareSink(benchmark::State& state) {
-    const auto decoded = platform::qt::decodeWaveFile(kTick);
-    if (!decoded.ok()) {
-        state.SkipWithError(decoded.error.c_str());
+    const auto in = bareSinkInput(state);
+    if (!in) {
         return;
     }
-    const auto& wave = *decoded.wave;
-    QAudioFormat format;
-    format.setSampleRate(wave.format.sampleRate);
-    format.setChannelCount(wave.format.channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    const QByteArray samples(reinterpret_cast<const char*>(wave.data()),
-                             static_cast<qsizetype>(wave.byteSize()));
+    const QAudioFormat& format = in->format;
+    const QByteArray& samples = in->samples;
     const bool push = state.range(0) != 0;
     const auto bufferMs = state.range(1);
     // A sink is retired as the player retires its own: stopped, and deleted
@@ -324,7 +410,7 @@ void playToSoundBareSink(benchmark::State& state) {
                 sink->start(source);
             }
         },
-        audibleStretch(wave));
+        audibleStretch(*in->decoded.wave));
     if (sink) {
         state.counters["buffer_ms"] =
             static_cast<double>(format.durationForBytes(sink->bufferSize())) / 1000.0;
@@ -337,7 +423,7 @@ BENCHMARK(playToSoundBareSink)
     ->Args({1, 10})
     ->Args({1, 20})
     ->Args({1, 40})
-    ->Iterations(30)
+    ->Iterations(bench::iterations(30))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -360,17 +446,15 @@ void playToSoundPlayer(benchmark::State& state) {
     }
     device.command("Close");
 }
-BENCHMARK(playToSoundPlayer)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(playToSoundPlayer)
+    ->Iterations(bench::iterations(30))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+const bench::Anchored kSound("playToSoundPlayer", "playToSoundBareSink/0/0");
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAnchored(argc, argv);
 }

@@ -10,9 +10,12 @@
 // the Save click to the file written, its dialogs answered at once, on the
 // same writer code natively. The two files are compared too.
 //
+// The desktop's save (the anchor) and the browser's take turns, run by run.
+//
 // Usage (after the web build, the native build of desktop_write, and
 // `npm ci` in tests/web):
 //   node bench/writer_web_save.mjs [build-web/site] [build-ci/bin/desktop_write] [runs]
+// With WADEWAY_BENCH_SMOKE set: one run of 100 entries.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -26,9 +29,10 @@ const { startSite } = await import(pathToFileURL(path.resolve('tests/web/e2e/sit
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const desktopWrite = path.resolve(process.argv[3] || 'build-ci/bin/desktop_write');
-const runs = Number(process.argv[4] || 3);
+const smoke = !!process.env.WADEWAY_BENCH_SMOKE && process.env.WADEWAY_BENCH_SMOKE !== '0';
+const runs = smoke ? 1 : Number(process.argv[4] || 3);
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
-const kEntries = 32767;
+const kEntries = smoke ? 100 : 32767;
 
 // Keys a class might use, in both letter cases and with a letter of the code
 // page, so that the sort has real work, as the desktop writer's benchmark.
@@ -49,12 +53,13 @@ const f1 = (x) => x.toFixed(1);
 
 const desktop = [];
 let desktopFile = null;
-for (let r = 0; r < runs; ++r) {
+// The desktop writer's save of the same entries, once before each browser run.
+const desktopRun = (r) => {
   const out = path.join(scratch, `desktop ${r}.txt`);
   const said = execFileSync(desktopWrite, [csvFile, out, '--time'], { encoding: 'utf8' });
   desktop.push(Number(/save_ms (\S+)/.exec(said)[1]));
   desktopFile = readFileSync(out);
-}
+};
 
 const site = await startSite(siteDir);
 const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox'] });
@@ -63,6 +68,7 @@ const whole = [];
 let same = true;
 try {
   for (let r = 0; r < runs; ++r) {
+    desktopRun(r);
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, acceptDownloads: true });
     await context.addInitScript(() => {
       Object.defineProperty(window, 'showOpenFilePicker', { value: undefined, configurable: true });
@@ -120,5 +126,8 @@ console.log(`save of ${kEntries} entries, median of ${runs} runs (file of ${desk
 console.log(`  desktop writer (native, Save click to file written):      ${f1(median(desktop))} ms  [${desktop.map(f1).join(', ')}]`);
 console.log(`  browser writer (file named to bytes ready for download):  ${f1(median(core))} ms  [${core.map(f1).join(', ')}]`);
 console.log(`  browser writer (Save click to bytes ready, dialogs incl.): ${f1(median(whole))} ms  [${whole.map(f1).join(', ')}]`);
-console.log(`  ratio browser / desktop: ${f1(median(core) / median(desktop))}x`);
+console.log(`  figure browser save ${f1(median(core))} ms, anchor desktop save ${f1(median(desktop))} ms, ` +
+  `ratio ${(median(core) / median(desktop)).toFixed(2)}x`);
 console.log(`  the browser's file is the desktop's byte for byte: ${same ? 'yes' : 'NO'}`);
+// A save that writes other bytes than the desktop's is no figure to compare.
+if (!same) process.exitCode = 1;

@@ -36,12 +36,16 @@ command -v npm >/dev/null 2>&1 || browser_tests+=(npm)
 # The compiler cache: the test run builds the same sources natively, for the
 # package and with em++, and a machine that runs it again rebuilds little.
 compiler_cache=(ccache)
+# The benchmarks, and their smoke run among the tests: Google Benchmark, a
+# private sound server with a null sink, a private X display, and xdotool
+# and python3 for the click that bench_click.sh times.
+bench=(libbenchmark-dev pulseaudio pulseaudio-utils xvfb xauth x11-utils xdotool python3)
 declare -A wanted=(
   [run]="${build[*]}"
-  [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]} ${compiler_cache[*]}"
+  [test]="${build[*]} googletest libgtest-dev libgmock-dev ${package[*]} ${web[*]} ${browser_tests[*]} ${compiler_cache[*]} ${bench[*]}"
   [web]="${build[*]} ${web[*]} python3"
   [package]="${build[*]} ${package[*]}"
-  [bench]="${build[*]} libbenchmark-dev pulseaudio pulseaudio-utils xdotool xvfb xauth x11-utils"
+  [bench]="${build[*]} ${bench[*]}"
   [assets]="${build[*]} sox"
   [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config gettext libmspack-dev libicu-dev libsndfile1-dev"
 )

@@ -7,15 +7,17 @@
 #
 #   tools/bench_click.sh [build folder] [clicks]     (default: build-ci, 15)
 #
-# Everything runs on a private Xvfb display and a private PulseAudio server
-# whose default sink is a null sink; the game is started with a fresh program
-# folder, given "Short Quiz.txt" in its Open dialog, and its first sound
-# button ("Clap") is clicked by one xdotool that reads its commands from a
-# pipe. The sink's monitor is recorded with parec; a click's figure is the
-# time from writing the click to xdotool to the first sample above the
-# threshold, minus the wave file's own silent lead-in (found in the file with
-# the same threshold). Each click waits for the sound before it to end.
-# Needs Xvfb, xdpyinfo, xdotool, pulseaudio and pulseaudio-utils (scripts/deps.sh).
+# Everything runs in a private session (tools/bench_session.sh): an Xvfb
+# display, a PulseAudio server whose default sink is a null sink, and a fresh
+# home; the game is started there, given "Short Quiz.txt" from the question
+# folder it made in the documents folder, and its first sound button ("Clap")
+# is clicked by one xdotool that reads its commands from a pipe. The sink's
+# monitor is recorded with parec; a click's figure is the time from writing
+# the click to xdotool to the first sample above the threshold, minus the
+# wave file's own silent lead-in (found in the file with the same threshold).
+# Clicks and anchors take turns, and each waits for the sound before it to
+# end. Needs Xvfb, xdpyinfo, xdotool, pulseaudio and pulseaudio-utils
+# (scripts/deps.sh bench), and the build's wadeway.
 set -euo pipefail
 
 build=${1:-build-ci}
@@ -23,61 +25,20 @@ clicks=${2:-15}
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-cmake --build "$build" --target Wadeway >/dev/null
-game=$here/$build/bin/Wadeway
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A sound server of our own, reached only through its socket in $scratch.
-export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run PULSE_RUNTIME_PATH=$scratch/pulse
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$PULSE_RUNTIME_PATH"
-chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$scratch/pulse.sock
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit \
-  --load="module-native-protocol-unix socket=$scratch/pulse.sock auth-anonymous=1" \
-  >"$scratch/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.05
-done
-if ! pactl info >/dev/null 2>&1; then
-  echo "bench_click: PulseAudio did not start:" >&2
-  cat "$scratch/pulse.log" >&2
+game=$build/bin/wadeway
+if [ ! -x "$game" ]; then
+  echo "bench_click: $game is not built (cmake --build $build --target wadeway)" >&2
   exit 1
 fi
-pactl load-module module-null-sink sink_name=null >/dev/null
-pactl set-default-sink null
 
-mkfifo "$scratch/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-if ! read -r -t 10 number <"$scratch/displayfd" || [ -z "$number" ]; then
-  echo "bench_click: Xvfb did not start:" >&2
-  cat "$scratch/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$number
-if ! xdpyinfo >/dev/null 2>&1; then
-  echo "bench_click: display $DISPLAY is not up" >&2
-  exit 1
-fi
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+. tools/bench_session.sh
+session_begin bench_click
+session_sound
+session_display
+session_home "$session_scratch/home"
+scratch=$session_scratch
 "$game" >"$scratch/game.log" 2>&1 &
-pids+=($!)
+session_pids+=($!)
 
 # Waits for a window whose title holds $1 and prints its id.
 window() {
@@ -97,7 +58,7 @@ window() {
 dialog=$(window "Open")
 sleep 0.3
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$XDG_DATA_HOME/wadeway/Short Quiz.txt"
+xdotool type --delay 5 "$XDG_DOCUMENTS_DIR/Wadeway/Short Quiz.txt"
 xdotool key Return
 sleep 1
 
@@ -110,7 +71,9 @@ xdotool mousemove "$click_x" "$click_y"
 sleep 0.3
 import -window root "$scratch/board.png" 2>/dev/null && cp "$scratch/board.png" /tmp/bench_click-board.png || true
 
-wave=$XDG_DATA_HOME/wadeway/sound\ files/Clapping.wav
+# The sound as installed: the game reads it from its defaults, here the
+# source tree's data folder.
+wave="$here/data/sound files/Clapping.wav"
 python3 - "$clicks" "$wave" <<'EOF'
 import os, statistics, subprocess, sys, threading, time, wave, array
 
@@ -192,21 +155,20 @@ def quiet_for(seconds, limit=10.0):
 length = len(samples) / file_channels / file_rate
 
 
-def series(trigger, n):
-    out = []
-    t0 = 0.0
-    for _ in range(n):
-        # A sound may fall quiet for a moment before its end (between two
-        # claps): the next trigger waits for the whole of it.
-        time.sleep(max(0.0, t0 + length + 0.1 - time.monotonic()))
-        quiet_for(0.2)
-        t0 = time.monotonic()
-        trigger()
-        late = onset_after(t0)
-        if late is None:
-            raise SystemExit("bench_click: no sound came")
-        out.append((late - lead) * 1000)
-    return out
+last = [0.0]
+
+
+def once(trigger):
+    # A sound may fall quiet for a moment before its end (between two
+    # claps): the next trigger waits for the whole of it.
+    time.sleep(max(0.0, last[0] + length + 0.1 - time.monotonic()))
+    quiet_for(0.2)
+    last[0] = time.monotonic()
+    trigger()
+    late = onset_after(last[0])
+    if late is None:
+        raise SystemExit("bench_click: no sound came")
+    return (late - lead) * 1000
 
 
 # One xdotool for the whole run, reading its commands as they come, as a
@@ -236,8 +198,12 @@ def anchor():
     cat.stdin.flush()
 
 
-game = series(click, clicks)
-ref = series(anchor, clicks)
+# Click and anchor take turns, so that a busy moment of the machine falls
+# on both alike.
+game, ref = [], []
+for _ in range(clicks):
+    game.append(once(click))
+    ref.append(once(anchor))
 cat.stdin.close()
 cat.wait()
 xdo.stdin.close()
@@ -251,5 +217,10 @@ for i, (g, a) in enumerate(zip(game, ref), 1):
 print(f"game:   median {statistics.median(game):.1f} ms, worst {max(game):.1f} ms")
 print(f"anchor: median {statistics.median(ref):.1f} ms, worst {max(ref):.1f} ms "
       f"(an open stream fed the same samples)")
-print(f"game - anchor: median {statistics.median(game) - statistics.median(ref):.1f} ms")
+# Less the lead-in, an open stream can come out a hair early by the
+# monitor's stamps: the ratio is read from the trigger to the first loud
+# sample, the lead-in included on both sides.
+g, a = statistics.median(game) + lead * 1000, statistics.median(ref) + lead * 1000
+print(f"figure click to the first loud sample {g:.1f} ms, anchor {a:.1f} ms, ratio {g / a:.2f}x "
+      f"(the lead-in of {lead * 1000:.1f} ms included in both)")
 EOF

@@ -6,14 +6,16 @@
 #
 #   tools/bench_launch.sh [build folder] [runs]     (default: build-ci, 15)
 #
-# Each run starts the game with a fresh, empty program folder (a first run,
-# which fills it from the installed defaults) and once more with that folder
-# filled (a later run); a third start, with the folder filled, is timed to
-# its Open dialog, which comes after the splash and the board. The time is taken by tools/launch_watch.cpp, which
-# starts the program and waits on the display's own MapNotify event, with a
-# time limit, and gives up at once when the program ends without a window.
-# Everything runs on a private Xvfb display that is checked to be up first.
-# Needs Xvfb and xdpyinfo (x11-utils); builds what it runs.
+# Each run starts the game in a fresh home, with every XDG folder and the
+# documents folder below it (a first run: the settings are made from the
+# template and the sample question files copied into the documents folder),
+# and once more in that home (a later run); a third start there is timed to
+# its Open dialog, which comes after the splash and the board. The time is
+# taken by tools/launch_watch.cpp, which starts the program and waits on the
+# display's own MapNotify event, with a time limit, and gives up at once when
+# the program ends without a window. Everything runs on a private Xvfb
+# display (tools/bench_session.sh). Needs Xvfb and xdpyinfo (x11-utils), and
+# the build's wadeway, launch_watch and launch_anchor.
 set -euo pipefail
 
 build=${1:-build-ci}
@@ -22,39 +24,19 @@ limit_ms=${LAUNCH_LIMIT_MS:-10000}
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-cmake --build "$build" --target launch_watch launch_anchor Wadeway >/dev/null
 watch=$build/bin/launch_watch
 anchor=$build/bin/launch_anchor
 game=$build/bin/wadeway
-
-scratch=$(mktemp -d)
-xvfb=
-cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+for program in "$watch" "$anchor" "$game"; do
+  if [ ! -x "$program" ]; then
+    echo "bench_launch: $program is not built (cmake --build $build --target wadeway launch_watch launch_anchor)" >&2
+    exit 1
   fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+done
 
-# A display of our own: Xvfb picks a free number and writes it once it
-# accepts connections.
-mkfifo "$scratch/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-if ! read -r -t 10 number <"$scratch/displayfd" || [ -z "$number" ]; then
-  echo "bench_launch: Xvfb did not start:" >&2
-  cat "$scratch/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$number
-if ! xdpyinfo >/dev/null 2>&1; then
-  echo "bench_launch: display $DISPLAY is not up" >&2
-  exit 1
-fi
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+. tools/bench_session.sh
+session_begin bench_launch
+session_display
 
 # One launch; prints its milliseconds or stops the script with the reason.
 launch() {
@@ -66,45 +48,47 @@ launch() {
   echo "$ms"
 }
 
-# A fresh program folder, as on a machine where the game never ran.
-fresh_folder() {
-  local folder
-  folder=$(mktemp -d "$scratch/run.XXXXXX")
-  mkdir -p "$folder/data" "$folder/config"
-  echo "$folder"
-}
 
 median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # The first start of anything pays for the disk cache; it is not counted.
-folder=$(fresh_folder)
-XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config launch "$anchor" >/dev/null
-XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config launch "$game" >/dev/null
+session_home "$session_scratch/warm-up"
+launch "$anchor" >/dev/null
+launch "$game" >/dev/null
 
 printf '%-4s %10s %10s %10s %10s\n' run anchor first later dialog
-: >"$scratch/anchor"
-: >"$scratch/first"
-: >"$scratch/later"
-: >"$scratch/dialog"
+: >"$session_scratch/anchor"
+: >"$session_scratch/first"
+: >"$session_scratch/later"
+: >"$session_scratch/dialog"
 for i in $(seq "$runs"); do
-  folder=$(fresh_folder)
-  export XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config
+  session_home "$session_scratch/run-$i"
   a=$(launch "$anchor")
   f=$(launch "$game")
+  # The first start makes the settings from the template: the witness that
+  # the home was new to the game.
+  if [ ! -f "$XDG_CONFIG_HOME/wadeway/wadeway.ini" ] || [ ! -d "$XDG_DOCUMENTS_DIR/Wadeway" ]; then
+    echo "bench_launch: the first start made no settings file and no question folder in $HOME" >&2
+    exit 1
+  fi
   l=$(launch "$game")
   d=$(launch --title "Open Q and A file" "$game")
-  echo "$a" >>"$scratch/anchor"
-  echo "$f" >>"$scratch/first"
-  echo "$l" >>"$scratch/later"
-  echo "$d" >>"$scratch/dialog"
+  echo "$a" >>"$session_scratch/anchor"
+  echo "$f" >>"$session_scratch/first"
+  echo "$l" >>"$session_scratch/later"
+  echo "$d" >>"$session_scratch/dialog"
   printf '%-4s %10s %10s %10s %10s\n' "$i" "$a" "$f" "$l" "$d"
 done
 
-a=$(median <"$scratch/anchor")
-f=$(median <"$scratch/first")
-l=$(median <"$scratch/later")
-d=$(median <"$scratch/dialog")
-echo "medians (ms): anchor $a, game first run $f, game later run $l, game to its Open dialog $d"
-awk -v a="$a" -v f="$f" -v l="$l" -v d="$d" 'BEGIN { printf "game / anchor: first run %.2f x, later run %.2f x, to the Open dialog %.2f x\n", f / a, l / a, d / a }'
+a=$(median <"$session_scratch/anchor")
+f=$(median <"$session_scratch/first")
+l=$(median <"$session_scratch/later")
+d=$(median <"$session_scratch/dialog")
+echo "medians of $runs runs (ms), each figure beside the anchor, a one-label Qt program mapped:"
+awk -v a="$a" -v f="$f" -v l="$l" -v d="$d" 'BEGIN {
+  printf "  figure first run %s, anchor %s, ratio %.2fx\n", f, a, f / a
+  printf "  figure later run %s, anchor %s, ratio %.2fx\n", l, a, l / a
+  printf "  figure to the Open dialog %s, anchor %s, ratio %.2fx\n", d, a, d / a
+}'
