@@ -7,10 +7,12 @@
 #include <unistd.h>
 #include "tests/qt/qt_test_application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTimer>
 #include <filesystem>
 #include <locale>
@@ -74,6 +76,21 @@ std::map<std::string, Node> treeOf(QWidget* window) {
     std::map<std::string, Node> out;
     walk(QAccessible::queryAccessibleInterface(window), out);
     return out;
+}
+
+// What a screen reader is told to say: the notifications that show themselves.
+std::vector<std::string>* heard = nullptr;
+void recordSpoken(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (heard != nullptr && event->type() == QAccessible::ObjectShow && iface != nullptr &&
+        iface->role() == QAccessible::Notification) {
+        heard->push_back(iface->text(QAccessible::Name).toStdString());
+    }
+}
+
+// The program waits for the user again, as when its event loop blocks.
+void idle() {
+    Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock();
 }
 
 void press(QWidget* target, int key) {
@@ -236,6 +253,89 @@ TEST_F(GameAccessibleOnQt, AStonesStateFollowsARightAndAWrongAndThePanelsTheirTe
               "Team B to play");
 }
 
+TEST_F(GameAccessibleOnQt, WhatChangesThroughATurnIsSpokenOnceAndInOrder) {
+    std::vector<std::string> said;
+    heard = &said;
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(recordSpoken);
+    form->UnlockBoard();
+    form->TeamAToPlay = platform::kTrue;
+    form->DescribeTurn();
+    idle();
+    said.clear();
+
+    const std::string caption = form->RoundButton1[3]->caption();
+    QAccessible::queryAccessibleInterface(stoneWidget(3))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    idle();
+    EXPECT_EQ(said, std::vector<std::string>{form->CurrentQuestion}) << "the question, when it is asked";
+
+    // The countdown's ticks: heard at 10 and 5 seconds left, not at 14.
+    said.clear();
+    form->TimerSeconds = 15;
+    for (const int elapsed : {0, 4, 9}) {
+        form->SecondsElapsed = static_cast<std::int16_t>(elapsed);
+        form->Timer1_Timer();
+        idle();
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"10 seconds left", "5 seconds left"}));
+
+    said.clear();
+    form->btnAnswer.click();
+    idle();
+    EXPECT_EQ(said, std::vector<std::string>{form->CurrentAnswer}) << "the answer, when it is shown";
+
+    said.clear();
+    form->btnRight.click();
+    idle();
+    EXPECT_EQ(said, std::vector<std::string>{"Team A wins stone " + caption + ". Team A to play"})
+        << "the outcome and the turn, which stays without Alternate, in one notification";
+
+    // A time-up passes the turn.
+    QAccessible::queryAccessibleInterface(stoneWidget(5))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    idle();
+    said.clear();
+    form->SecondsElapsed = 14;
+    form->Timer1_Timer();
+    idle();
+    EXPECT_EQ(said, std::vector<std::string>{"Time is up. Team B to play"});
+
+    form->btnAnswer.click();
+    idle();
+    said.clear();
+    const std::string open = form->RoundButton1[5]->caption();
+    form->btnWrong.click();
+    idle();
+    EXPECT_EQ(said, std::vector<std::string>{"Wrong, stone " + open + " stays open. Team A to play"});
+
+    QAccessible::installUpdateHandler(before);
+    heard = nullptr;
+}
+
+TEST_F(GameAccessibleOnQt, TogglesSayTheirStateAndTheMenuBarsSpacerIsNotReached) {
+    const std::map<std::string, Node> tree = treeOf(board);
+    for (const char* toggle : {"menu:No Sounds", "menu:Auto Joggle", "menu:Alternate",
+                               "menu:Team Letters on Won Stones"}) {
+        ASSERT_EQ(tree.count(toggle), 1u) << toggle;
+        EXPECT_TRUE(tree.at(toggle).state.checkable) << toggle << " is a toggle while it is off";
+        EXPECT_FALSE(tree.at(toggle).state.checked) << toggle;
+    }
+    EXPECT_FALSE(tree.at("menu:Another Game").state.checkable) << "a plain command is no toggle";
+    form->mnuAlternate.click();
+    EXPECT_TRUE(treeOf(board).at("menu:Alternate").state.checked);
+
+    for (const auto& [key, node] : tree) {
+        EXPECT_EQ(key.find('|'), std::string::npos) << "the spacer is not read as a menu entry";
+    }
+    auto* bar = board->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_FALSE(bar->actions().first()->isEnabled()) << "the keyboard passes the spacer by";
+}
+
 TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
     form->UnlockBoard();
     board->show();
@@ -271,9 +371,16 @@ TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), s.lands);
     }
 
-    // A won stone is passed over.
+    // A won stone is reached, to be read, but not played.
     form->RoundButton1[1]->setSelected(true);
+    form->RoundButton1[1]->setTeamAWon(true);
     form->RoundButton1[1]->setEnabled(false);
+    form->DescribeStones();
+    press(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("RoundButton1(1)"));
+    EXPECT_EQ(nodeOf(1).description, "Won by Team A");
+    press(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(form->btnAnswer.visible()) << "a won stone is not played";
     press(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("RoundButton1(2)"));
 
