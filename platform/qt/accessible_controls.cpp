@@ -221,7 +221,7 @@ void announceChanges(QObject* object, const AccessibleInfo& before, const Access
 }
 
 void speak(QWidget* widget, const QString& text) {
-    if (widget == nullptr || text.trimmed().isEmpty() || !QAccessible::isActive()) {
+    if (widget == nullptr || text.trimmed().isEmpty()) {
         return;
     }
     installAccessibleControls();
