@@ -38,21 +38,23 @@ xdotool key Return
 sleep 4
 win=$(xdotool search --name '^Wadeway' | head -1)
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-# The main window's client area starts under its menu bar; the controls are
-# found where the window lays them out, in twips (15 to a pixel).
-read -r wx wy < <(xdotool getwindowgeometry "$win" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
-menu=$(( $(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2]}') - 10200 / 15 ))
+# The main window comes up with the focus on Start; the play goes on by the
+# keyboard, and a stone is clicked where the window lays it out: in twips, 15
+# to a pixel, from the client area under the menu bar.
+read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+menu=20
 click() { xdotool mousemove $((wx + $1 / 15)) $((wy + menu + $2 / 15)) click 1; }
-mark() { echo "=== $1" >>"$out/steps.txt"; date +%s.%N >>"$out/steps.txt"; }
+mark() { echo "$(date +%T.%N) - STEP: $1" >>"$out/steps.txt"; }
 
-mark Start; click $((12337 + 475)) $((7005 + 300)); sleep 16
+mark Start; xdotool key space; sleep 16
 import -window root "$out/after-start.png"
-mark "Get Answer"; click $((11610 + 1155)) $((5700 + 300)); sleep 3
-mark Right; click $((10695 + 465)) $((5700 + 300)); sleep 4
-mark "a stone"; click $((1170 + 960)) $((585 + 960)); sleep 3
-mark "time-up"; sleep 17
+mark "Get Answer"; xdotool key space; sleep 3
+mark Right; xdotool key shift+Tab; sleep 1; xdotool key space; sleep 4
+mark "a stone"; click $((1170 + 967)) $((585 + 967)); sleep 3
+mark "time-up"; sleep 22
 import -window root "$out/after-time-up.png"
 
-grep -h "SPEECH OUTPUT" "$out/orca.debug" | sed 's/^ *//' >"$out/spoken.txt" || true
+# What Orca spoke, between the steps taken, in the order of time.
+{ cat "$out/steps.txt"; grep -h "SPEECH OUTPUT" "$out/orca.debug" || true; } | sort >"$out/spoken.txt"
 cat "$out/spoken.txt"
 echo "logs in $out" >&2

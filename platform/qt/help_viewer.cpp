@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -257,12 +258,6 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         return true;
     }();
     (void)served;
-    // ESC closes the help, as it closes the programs' other windows that only show.
-    auto* close = new QAction(this);
-    close->setShortcut(Qt::Key_Escape);
-    close->setShortcutContext(Qt::WindowShortcut);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addAction(close);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -347,6 +342,17 @@ void HelpWindow::load(const std::filesystem::path& file) {
     setWindowTitle(help_.title().empty() ? defaultTitle() : toQString(help_.title()));
     home_->setEnabled(true);
     goHome();
+}
+
+// ESC that the page and the contents leave alone closes the help, as it
+// closes the programs' other windows that only show something.
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::goHome() {

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QWidgetAction>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -78,14 +77,11 @@ class MenuMirror final : public ControlPeer {
 
     void sync() {
         const AccessibleInfo info = describeAccessibly(*item_);
-        // An entry set aside for assistive technology only spaces the others:
-        // its caption is drawn (MenuSpacer), and it is never reached.
-        const bool spacer = info.role == AccessibleRole::None;
-        if (!action_->isSeparator() && !spacer) {
+        if (!action_->isSeparator()) {
             action_->setText(toQString(item_->caption()));
         }
         action_->setVisible(item_->visible());
-        action_->setEnabled(item_->enabled() && !spacer);
+        action_->setEnabled(item_->enabled());
         // A toggle is one whether it is on or off, for the eye and the ear alike.
         action_->setCheckable(info.checkable);
         action_->setChecked(item_->checked());
@@ -267,10 +263,9 @@ void WindowWidget::buildMenus() {
 
 void WindowWidget::addMenuEntry(QMenuBar& bar, MenuItem& entry) {
     if (entry.items().empty() && describeAccessibly(entry).role == AccessibleRole::None) {
-        auto* spacer = new QWidgetAction(&bar);
-        spacer->setDefaultWidget(new MenuSpacer(toQString(entry.caption())));
-        bar.addAction(spacer);
-        mirrorMenu(entry, *spacer, nullptr);
+        // Drawn in the bar's corner before the entries: no entry of the bar,
+        // so neither the keyboard nor assistive technology comes to it.
+        bar.setCornerWidget(new MenuSpacer(toQString(entry.caption())), Qt::TopLeftCorner);
         return;
     }
     if (entry.items().empty()) {

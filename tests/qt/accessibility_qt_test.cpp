@@ -33,6 +33,7 @@
 #include "tests/support/temp_folder.h"
 #include "writer/form1.h"
 #include "writer/form2.h"
+#include "writer/report_window.h"
 
 namespace {
 
@@ -340,7 +341,9 @@ TEST_F(GameAccessibleOnQt, TogglesSayTheirStateAndTheMenuBarsSpacerIsNotReached)
     auto* bar = board->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_FALSE(bar->actions().isEmpty());
-    EXPECT_FALSE(bar->actions().first()->isEnabled()) << "the keyboard passes the spacer by";
+    EXPECT_EQ(bar->actions().first()->text(), QStringLiteral("&File")) << "the keyboard starts at File";
+    ASSERT_NE(bar->cornerWidget(Qt::TopLeftCorner), nullptr) << "the spacer is still drawn";
+    EXPECT_EQ(bar->cornerWidget(Qt::TopLeftCorner)->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
@@ -437,6 +440,31 @@ TEST(WriterAccessibleOnQt, EveryControlOfTheWritersWindowHasItsRoleAndName) {
         EXPECT_EQ(found->second.name, c.name) << c.object;
     }
     EXPECT_TRUE(tree.at("Label1").state.invisible) << "the reminder is hidden until it is needed";
+
+    // Each label is linked to the box it names.
+    for (const auto& [label, box] : {std::pair{"Label4", "edit:Key"}, std::pair{"Label2", "edit:Question"},
+                                     std::pair{"Label3", "edit:Answer"}}) {
+        const auto linked =
+            QAccessible::queryAccessibleInterface(tree.at(label).object)->relations(QAccessible::Labelled);
+        ASSERT_EQ(linked.size(), 1) << label;
+        EXPECT_EQ(linked.front().first->object(), tree.at(box).object) << label;
+    }
+
+    // ENTER empties the question and the answer, and says what it did.
+    Heard heard(qt.windowWidget(form));
+    form.Text4.type("Maths");
+    form.Text1.type("1+1?");
+    form.Text2.type("2");
+    form.btnStore.click();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Entry stored, 1 in the list"});
+
+    // A report's text is read, not typed into, and named by what it reports.
+    quizscribe::ReportWindow report(qt);
+    report.showReport("Check of quiz.txt", {"No problems found."});
+    const std::map<std::string, Node> reportTree = treeOf(qt.windowWidget(report));
+    ASSERT_EQ(reportTree.count("edit:Check of quiz.txt"), 1u);
+    EXPECT_TRUE(reportTree.at("edit:Check of quiz.txt").state.readOnly);
+    qt.unload(report);
 
     qt.unload(form.helpWindow());
     form.onUnload = nullptr;
