@@ -124,8 +124,6 @@ class Announcer final : public QWidget {
         connection_ = {};
         said_ = pending_.join(QStringLiteral(". "));
         pending_.clear();
-        QAccessibleEvent named(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
