@@ -16,6 +16,7 @@ const char* const kWonByTeamA = platform::trNoop("Won by Team A");
 const char* const kWonByTeamB = platform::trNoop("Won by Team B");
 const char* const kTeamAToPlay = platform::trNoop("Team A to play");
 const char* const kTeamBToPlay = platform::trNoop("Team B to play");
+const char* const kStonesHeld = platform::trNoop("Team A holds %1 stones, Team B holds %2");
 // The teams are called A and B in every language, so their letters stay.
 const char* const kTeamALetter = "A";
 const char* const kTeamBLetter = "B";
@@ -28,11 +29,42 @@ std::string secondsLeftText(int seconds) {
 
 void Wadewayfm::connectAccessibility() {
     mnuTeamLetters.onClick = [this] { mnuTeamLetters_Click(); };
-    // The lamp says whose turn it is; the panels are read out as they change.
+    // The lamp says whose turn it is; the question is read out as it is
+    // asked. The answer panel counts down every second, which would drown
+    // everything else: the turn flow says what of it is to be heard.
     Lamp1.setAccessibleRole(platform::AccessibleRole::Status);
     QuestionBox.setAccessibleLive(true);
-    AnswerBox.setAccessibleLive(true);
+    // The spacer at the start of the menu bar is only to be seen.
+    mnuNoName.setAccessibleRole(platform::AccessibleRole::None);
+    for (platform::MenuItem* toggle : {&mnuNoSound, &mnuAutoJog, &mnuAlternate, &mnuTeamLetters}) {
+        toggle->setCheckable(true);
+    }
     DescribeTurn();
+}
+
+void Wadewayfm::DescribeFocusOrder() {
+    const platform::Control* board = RoundButton1[0];
+    // Start: the draw runs and a question follows; the board is locked till
+    // the verdict, so the focus rests until Get Answer comes up.
+    setFocusSuccessors(btnStart, {board, &btnAnswer});
+    // Get Answer disables the timer's button before it shows Right: the
+    // verdict is next. A time-up opens the board first.
+    setFocusSuccessors(btnPauseTimer, {&btnRight, board});
+    setFocusSuccessors(btnAnswer, {board});
+    setFocusSuccessors(btnRight, {board, &btnAnswer});
+    setFocusSuccessors(btnWrong, {board, &btnAnswer});
+    // A stone chosen, or a game ended, locks the board: its question's Get
+    // Answer is next, and after an outcome nothing on the board is.
+    for (platform::Control* locked : {static_cast<platform::Control*>(&btnAWins),
+                                      static_cast<platform::Control*>(&btnBWins),
+                                      static_cast<platform::Control*>(&btnDraw)}) {
+        setFocusSuccessors(*locked, {&btnAnswer});
+    }
+    for (platform::ControlSite* stone : RoundButton1) {
+        if (stone != nullptr) {
+            setFocusSuccessors(*stone, {&btnAnswer});
+        }
+    }
 }
 
 // The stones' own properties say who won them; the window knows which one
@@ -57,10 +89,24 @@ void Wadewayfm::DescribeStones() {
         }
         stone->setAccessiblySelected(inPlay);
     }
+    DescribeTurn();
 }
 
 void Wadewayfm::DescribeTurn() {
+    int teamA = 0;
+    int teamB = 0;
+    for (platform::ControlSite* stone : RoundButton1) {
+        teamA += stone != nullptr && stone->teamAWon() ? 1 : 0;
+        teamB += stone != nullptr && stone->teamBWon() ? 1 : 0;
+    }
     Lamp1.setAccessibleName(platform::tr(TeamAToPlay.isTrue() ? kTeamAToPlay : kTeamBToPlay));
+    Lamp1.setAccessibleDescription(
+        platform::fill(platform::tr(kStonesHeld), {std::to_string(teamA), std::to_string(teamB)}));
+}
+
+void Wadewayfm::AnnounceTurn() {
+    DescribeTurn();
+    Lamp1.announce(Lamp1.accessibleName());
 }
 
 void Wadewayfm::mnuTeamLetters_Click() {

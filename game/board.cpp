@@ -55,6 +55,7 @@ bool Wadewayfm::CreateStones(const StoneFactory& factory, std::string& error) {
         stone->onClick = [this, stone] { RoundButton1_Click(static_cast<std::int16_t>(stone->index())); };
         RoundButton1[static_cast<std::size_t>(i)] = stone;
     }
+    DescribeFocusOrder();
     return true;
 }
 

@@ -17,6 +17,17 @@ namespace {
 // Start always opens the game on the centre stone.
 constexpr std::int16_t kCentreStone = 11;
 
+const char* const kTimeIsUp = platform::trNoop("Time is up");
+const char* const kTeamAWinsStone = platform::trNoop("Team A wins stone %1");
+const char* const kTeamBWinsStone = platform::trNoop("Team B wins stone %1");
+const char* const kStoneStaysOpen = platform::trNoop("Wrong, stone %1 stays open");
+
+// The seconds left that are read out: every second would leave no room to
+// hear anything else.
+bool spokenSecondsLeft(int seconds) {
+    return seconds == 10 || seconds == 5;
+}
+
 }  // namespace
 
 void Wadewayfm::connectPlay() {
@@ -40,9 +51,13 @@ platform::Color Wadewayfm::playingColor() const {
     return TeamAToPlay.isTrue() ? TeamAColor : TeamBColor;
 }
 
-void Wadewayfm::passTurn() {
+void Wadewayfm::flipTurn() {
     TeamAToPlay = Bool16::of(!TeamAToPlay.isTrue());
     Lamp1.setFillColor(playingColor());
+}
+
+void Wadewayfm::passTurn() {
+    flipTurn();
     DescribeTurn();
 }
 
@@ -78,16 +93,22 @@ void Wadewayfm::btnStart_Click() {
         if (!ticked) {
             return;  // Another Game stopped the draw; its new board waits for Start
         }
-        passTurn();
+        flipTurn();
         RoundButton1.at(kCentreStone)->setFillColor(playingColor());
     }
+    // Only the side the draw stopped on is said, not every flip.
+    AnnounceTurn();
     RoundButton1_Click(kCentreStone);
 }
 
 void Wadewayfm::Timer1_Timer() {
     ++SecondsElapsed;
-    AnswerBox.setCaption(std::to_string(TimerSeconds - SecondsElapsed));
-    AnswerBox.setAccessibleName(secondsLeftText(TimerSeconds - SecondsElapsed));
+    const int secondsLeft = TimerSeconds - SecondsElapsed;
+    AnswerBox.setCaption(std::to_string(secondsLeft));
+    AnswerBox.setAccessibleName(secondsLeftText(secondsLeft));
+    if (spokenSecondsLeft(secondsLeft) && SecondsElapsed < TimerSeconds) {
+        AnswerBox.announce(AnswerBox.accessibleName());
+    }
     PlayTickSound();
     platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
     if (SecondsElapsed < TimerSeconds) {
@@ -98,12 +119,14 @@ void Wadewayfm::Timer1_Timer() {
     // Time is up: the stone stays open and the other side may answer the
     // same question or choose another stone.
     PlayTimeUpSound();
+    AnswerBox.announce(platform::tr(kTimeIsUp));
     UnlockBoard();
     stone.setFillColor(StoneColor);
     Timer1.setEnabled(false);
     btnPauseTimer.setEnabled(false);
     SecondsElapsed = 0;
     passTurn();
+    AnnounceTurn();
 }
 
 void Wadewayfm::Timer3_Timer() {
@@ -133,6 +156,7 @@ void Wadewayfm::btnAnswer_Click() {
     // the sounds were switched off.
     MMControl8.setCommand("stop");
     AnswerBox.setCaption(CurrentAnswer);
+    AnswerBox.announce(CurrentAnswer);
     SecondsElapsed = 0;
     Timer1.setEnabled(false);
     btnPauseTimer.setEnabled(false);
@@ -190,6 +214,8 @@ void Wadewayfm::btnRight_Click() {
         stone.setFillColor(Shape3.fillColor());
         stone.setTeamBWon(true);
     }
+    stone.announce(platform::fill(platform::tr(TeamAToPlay.isTrue() ? kTeamAWinsStone : kTeamBWinsStone),
+                                  {stone.caption()}));
     stone.setSelected(true);
     // A stone won after a time-up was unlocked with the rest; unlocking
     // passes won stones by, so it would stay enabled for the rest of the game.
@@ -200,6 +226,7 @@ void Wadewayfm::btnRight_Click() {
         passTurn();
     }
     closeVerdict();
+    AnnounceTurn();
 }
 
 void Wadewayfm::btnWrong_Click() {
@@ -207,9 +234,12 @@ void Wadewayfm::btnWrong_Click() {
         return;
     }
     // A wrong answer always passes the turn; the stone stays open.
+    platform::ControlSite& stone = *RoundButton1.at(static_cast<std::size_t>(CurrentStone));
+    stone.announce(platform::fill(platform::tr(kStoneStaysOpen), {stone.caption()}));
     passTurn();
-    RoundButton1.at(static_cast<std::size_t>(CurrentStone))->setFillColor(StoneColor);
+    stone.setFillColor(StoneColor);
     closeVerdict();
+    AnnounceTurn();
 }
 
 }  // namespace wadeway

@@ -256,6 +256,9 @@ class Wadewayfm final : public platform::Window {
     // Passes the turn; the lamp shows the new side in the same step, so the
     // two never disagree.
     void passTurn();
+    // The same, but shown only: the flips of the Start draw, which are no
+    // turn of their own until the draw ends.
+    void flipTurn();
     // Waits, with events handled, until a tick of `timer` sets `flag`, then
     // clears it. False when the timer was stopped under the wait (Another
     // Game) or the window was closed: no tick could come any more, and the
@@ -276,7 +279,14 @@ class Wadewayfm final : public platform::Window {
     // play, in play, won by which team) and its team letter when that option
     // is on, and whose turn the lamp shows.
     void DescribeStones();
+    // The lamp's name says whose turn it is, its description how many stones
+    // each team holds.
     void DescribeTurn();
+    // Says whose turn it is, also when it stays with the same side.
+    void AnnounceTurn();
+    // Where the focus goes when the game hides or disables the control that
+    // has it: on to the play's next step, never along the tab order to Quit.
+    void DescribeFocusOrder();
     void mnuTeamLetters_Click();
 
     // --- The quizmaster's view: one at a time, opened again after it was

@@ -8,6 +8,7 @@
 #   scripts/deps.sh bench     the benchmarks
 #   scripts/deps.sh fuzz      the libFuzzer targets
 #   scripts/deps.sh assets    remaking the sounds (tools/make_sounds.sh)
+#   scripts/deps.sh a11y      the screen-reader check (tools/orca_check.sh)
 #   scripts/deps.sh all       all of the above
 # Several purposes may be named. As root it runs apt-get; as a normal user it
 # runs it through sudo where sudo exists, and otherwise prints the apt-get
@@ -47,6 +48,7 @@ declare -A wanted=(
   [package]="${build[*]} ${package[*]}"
   [bench]="${build[*]} ${bench[*]}"
   [assets]="${build[*]} sox"
+  [a11y]="${build[*]} orca speech-dispatcher at-spi2-core dbus-x11 xvfb x11-utils openbox xdotool imagemagick"
   [fuzz]="clang libclang-rt-14-dev cmake ninja-build pkg-config gettext libmspack-dev libicu-dev libsndfile1-dev"
 )
 
@@ -60,7 +62,7 @@ for purpose in "${purposes[@]}"; do
     read -ra list <<<"${wanted[$purpose]}"
     packages+=("${list[@]}")
   else
-    echo "scripts/deps.sh: unknown purpose '$purpose' (run, test, web, package, bench, fuzz, assets, all)" >&2
+    echo "scripts/deps.sh: unknown purpose '$purpose' (run, test, web, package, bench, fuzz, assets, a11y, all)" >&2
     exit 2
   fi
 done

@@ -284,6 +284,8 @@ void Form1::btnStore_Click() {
     Text1.setText("");
     Text2.setText("");
     DingArmed = false;
+    // The boxes emptied say nothing to someone who cannot see them.
+    btnStore.announce(platform::fill(platform::tr("Entry stored, %1 in the list"), {std::to_string(EntryCount)}));
     workChanged();
 }
 

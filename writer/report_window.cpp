@@ -43,6 +43,8 @@ ReportWindow::ReportWindow(platform::Platform& platform)
 
 void ReportWindow::showReport(const std::string& title, const std::vector<std::string>& lines) {
     setCaption(title);
+    // No label stands beside the report: the box is named by what it reports.
+    txtReport.setAccessibleName(title);
     std::string text;
     for (const std::string& line : lines) {
         text += line;

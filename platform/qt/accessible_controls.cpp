@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/accessible_controls.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/qt/qt_conversions.h"
@@ -80,7 +83,71 @@ class ControlAccessible final : public QAccessibleWidget {
     }
 };
 
+// The window's notification: an empty widget that assistive technology finds
+// as a notification named by what was last said.
+class Announcer final : public QWidget {
+  public:
+    explicit Announcer(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("announcer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        show();
+    }
+
+    void add(const QString& text) {
+        if (pending_.contains(text)) {
+            return;
+        }
+        pending_.append(text);
+        // Said once the program waits for the user or a timer again: a
+        // handler that lets events through on its way (a question's lookup)
+        // would otherwise have its first words cut off by its last, as a
+        // screen reader breaks off what it says for each new notification.
+        if (pending_.size() == 1 && !connection_) {
+            if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+                connection_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                                      [this] { flush(); });
+            }
+        }
+    }
+
+    const QString& said() const { return said_; }
+
+  private:
+    void flush() {
+        if (pending_.isEmpty()) {
+            return;
+        }
+        disconnect(connection_);
+        connection_ = {};
+        said_ = pending_.join(QStringLiteral(". "));
+        pending_.clear();
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QStringList pending_;
+    QString said_;
+    QMetaObject::Connection connection_;
+};
+
+class AnnouncerAccessible final : public QAccessibleWidget {
+  public:
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<const Announcer*>(widget())->said();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* announcer = dynamic_cast<Announcer*>(object)) {
+        return new AnnouncerAccessible(announcer);
+    }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr || !widget->property(kServedProperty).toBool()) {
         return nullptr;
@@ -148,6 +215,28 @@ void announceChanges(QObject* object, const AccessibleInfo& before, const Access
     if (changed.selected || changed.disabled || changed.checked || changed.invisible) {
         QAccessibleStateChangeEvent event(object, changed);
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+void speak(QWidget* widget, const QString& text) {
+    if (widget == nullptr || text.trimmed().isEmpty()) {
+        return;
+    }
+    installAccessibleControls();
+    QWidget* window = widget->window();
+    auto* announcer = window->findChild<Announcer*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    if (announcer == nullptr) {
+        announcer = new Announcer(window);
+    }
+    announcer->add(text);
+}
+
+void speakChanges(QWidget* widget, const AccessibleInfo& before, const AccessibleInfo& after) {
+    if (after.live && !after.hidden && after.name != before.name) {
+        speak(widget, toQString(after.name));
+    }
+    if (after.announcementCount != before.announcementCount) {
+        speak(widget, toQString(after.announcement));
     }
 }
 

@@ -33,8 +33,18 @@ void markServed(QWidget& widget);
 QAccessible::Role toQtRole(AccessibleRole role);
 
 // Tells assistive technology what changed between two descriptions of the
-// control shown by `object`: its name (a live panel's new text is read out),
-// its description and its states.
+// control shown by `object`: its name, its description and its states.
 void announceChanges(QObject* object, const AccessibleInfo& before, const AccessibleInfo& after);
+
+// Has what the control shown by `widget` says aloud read out: the new name
+// of a live control, and each announcement it made since `before`.
+void speakChanges(QWidget* widget, const AccessibleInfo& before, const AccessibleInfo& after);
+
+// Reads `text` out for the window of `widget`. Screen readers on this desktop
+// speak the changes of the control that has the focus only; what changes
+// elsewhere reaches them as a notification that shows itself, the one event
+// they read wherever it comes from. What is said in one turn of the event
+// loop goes out as one notification, so that no part cuts off another.
+void speak(QWidget* widget, const QString& text);
 
 }  // namespace platform::qt

@@ -191,8 +191,9 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
     }
 
     // SPACE or ENTER clicks the control; the arrows go to the previous or
-    // next control of the same array that can be used, in the order of its
-    // indexes (the board's order), coming round at either end.
+    // next control of the same array that is shown, in the order of its
+    // indexes (the board's order), coming round at either end. One that
+    // cannot be used (a won stone) is reached too, to be read, not pressed.
     void keyPressEvent(QKeyEvent* event) override {
         if (site_ == nullptr || event->modifiers() != Qt::NoModifier) {
             QWidget::keyPressEvent(event);
@@ -300,6 +301,10 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
         setGeometry(TwipsScale::toPixels(site_->rect()));
         setVisible(site_->visible());
         AccessibleInfo info = describeAccessibly(*site_);
+        if (toldOnce_) {
+            speakChanges(this, told_, info);
+        }
+        toldOnce_ = true;
         announceChanges(this, told_, info);
         told_ = std::move(info);
     }
@@ -334,7 +339,7 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
         std::ptrdiff_t i = here - members.begin();
         for (std::ptrdiff_t k = 1; k < n; ++k) {
             const Control* next = members[static_cast<std::size_t>((i + step * k + n * n) % n)];
-            if (!next->effectivelyUsable()) {
+            if (!next->visible()) {
                 continue;
             }
             if (auto* w = parentWidget()->findChild<QWidget*>(objectNameOf(next->name(), next->index()),
@@ -452,6 +457,7 @@ class ControlSiteWidget final : public QWidget, public ControlSitePeer, public A
     ControlSite* site_ = nullptr;
     bool pressedOnLabel_ = false;
     AccessibleInfo told_;
+    bool toldOnce_ = false;
     QPointer<QWidget> above_;
 };
 

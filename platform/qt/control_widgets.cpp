@@ -44,6 +44,11 @@ void ControlMirror::controlChanged() {
 void ControlMirror::syncAccessible() {
     AccessibleInfo info = describeAccessibly(*control_);
     QWidget* w = widget();
+    // What the control showed when it came on the screen is found by looking, not said.
+    if (toldOnce_) {
+        speakChanges(w, told_, info);
+    }
+    toldOnce_ = true;
     if (servedAccessibly()) {
         markServed(*w);
         announceChanges(w, told_, info);
@@ -51,6 +56,12 @@ void ControlMirror::syncAccessible() {
         // Qt's own interface reads these and announces their changes; a text
         // box's editor is what the user reaches, so it carries the name.
         QWidget* target = control_->kind() == ControlKind::TextBox ? focusTarget(w) : w;
+        // The label that names a box says so: assistive technology links the two.
+        if (auto* label = qobject_cast<QLabel*>(host_->widgetOf(info.labelledBy))) {
+            if (label->buddy() != target) {
+                label->setBuddy(target);
+            }
+        }
         const QString name = toQString(info.name);
         if (target->accessibleName() != name) {
             target->setAccessibleName(name);

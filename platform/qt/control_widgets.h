@@ -24,6 +24,8 @@ class ControlHost {
     // A picture box's picture, named as the box names it (a resource such as
     // ":/pictures/banner.jpg", or a file); null when it cannot be read.
     virtual QImage picture(const std::string& name) = 0;
+    // The widget that shows `control` in the same window, or null.
+    virtual QWidget* widgetOf(const Control* control) = 0;
 };
 
 // Mirrors one control on its widget. Attached as the control's peer, it
@@ -63,6 +65,7 @@ class ControlMirror : public ControlPeer, public AccessibleControlSource {
     Control* control_ = nullptr;
     ControlHost* host_ = nullptr;
     AccessibleInfo told_;
+    bool toldOnce_ = false;
 };
 
 // Builds the widget that mirrors `control` (on its container's widget),

@@ -2,21 +2,27 @@
 #include "platform/qt/help_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextFormat>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +44,108 @@ QString defaultTitle() {
 // The entry a help address names, without fragment or query.
 std::string entryOf(const QUrl& url) {
     return url.path(QUrl::FullyDecoded).toStdString();
+}
+
+// The page is a document to assistive technology: named by its title, read
+// by its text, with the caret and selection the reader moves through it.
+class HelpPageAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit HelpPageAccessible(HelpPage* page) : QAccessibleWidget(page, QAccessible::Document) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString title = page()->documentTitle();
+            return title.isEmpty() ? page()->window()->windowTitle() : title;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.focusable = true;
+        return s;
+    }
+
+    // --- QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        const QTextCursor cursor = page()->textCursor();
+        *startOffset = selectionIndex == 0 && cursor.hasSelection() ? cursor.selectionStart() : 0;
+        *endOffset = selectionIndex == 0 && cursor.hasSelection() ? cursor.selectionEnd() : 0;
+    }
+    int selectionCount() const override { return page()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override {
+        QTextCursor cursor = page()->textCursor();
+        cursor.clearSelection();
+        page()->setTextCursor(cursor);
+    }
+    void setSelection(int, int startOffset, int endOffset) override {
+        QTextCursor cursor(page()->document());
+        cursor.setPosition(clamped(startOffset));
+        cursor.setPosition(clamped(endOffset), QTextCursor::KeepAnchor);
+        page()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return page()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor(page()->document());
+        cursor.setPosition(clamped(position));
+        page()->setTextCursor(cursor);
+    }
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = page()->document()->toPlainText();
+        return all.mid(startOffset, std::max(0, endOffset - startOffset));
+    }
+    int characterCount() const override { return static_cast<int>(page()->document()->toPlainText().size()); }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(page()->document());
+        cursor.setPosition(clamped(offset));
+        const QRect r = page()->cursorRect(cursor);
+        return QRect(page()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return page()->cursorForPosition(page()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        setSelection(0, startIndex, endIndex);
+        page()->ensureCursorVisible();
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+  private:
+    HelpPage* page() const { return static_cast<HelpPage*>(widget()); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
+// The help window is a window to assistive technology, named by its title.
+class HelpWindowAccessible final : public QAccessibleWidget {
+  public:
+    explicit HelpWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->windowTitle() : QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* helpAccessible(const QString&, QObject* object) {
+    if (auto* page = qobject_cast<HelpPage*>(object)) {
+        return new HelpPageAccessible(page);
+    }
+    if (auto* window = qobject_cast<HelpWindow*>(object)) {
+        return new HelpWindowAccessible(window);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -145,6 +253,11 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(defaultTitle());
+    static const bool served = [] {
+        QAccessible::installFactory(helpAccessible);
+        return true;
+    }();
+    (void)served;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +293,12 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
-    connect(page_, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& url) { markCurrentInContents(url); });
+    connect(page_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        markCurrentInContents(url);
+        // A new page is a new document to assistive technology, named by its title.
+        QAccessibleEvent named(page_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    });
     // A click, or Enter on the keyboard, opens the line's page.
     const auto open = [this](QTreeWidgetItem* item) {
         if (item != nullptr && item->data(0, Qt::UserRole).isValid()) {
@@ -225,6 +342,17 @@ void HelpWindow::load(const std::filesystem::path& file) {
     setWindowTitle(help_.title().empty() ? defaultTitle() : toQString(help_.title()));
     home_->setEnabled(true);
     goHome();
+}
+
+// ESC that the page and the contents leave alone closes the help, as it
+// closes the programs' other windows that only show something.
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::goHome() {

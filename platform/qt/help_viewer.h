@@ -69,6 +69,9 @@ class HelpWindow final : public QWidget {
 
     static QUrl urlOf(const std::string& entry);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void showProblem(const QString& reason);
     void fillContents();

@@ -2,11 +2,13 @@
 #include "platform/qt/window_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/qt/event_guard.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/twips.h"
+#include "platform/ui/accessibility.h"
 
 namespace platform::qt {
 
@@ -73,13 +76,14 @@ class MenuMirror final : public ControlPeer {
     }
 
     void sync() {
+        const AccessibleInfo info = describeAccessibly(*item_);
         if (!action_->isSeparator()) {
             action_->setText(toQString(item_->caption()));
         }
         action_->setVisible(item_->visible());
         action_->setEnabled(item_->enabled());
-        // Only a checked entry shows a mark; an unchecked one shows none at all.
-        action_->setCheckable(item_->checked());
+        // A toggle is one whether it is on or off, for the eye and the ear alike.
+        action_->setCheckable(info.checkable);
         action_->setChecked(item_->checked());
     }
 
@@ -88,6 +92,30 @@ class MenuMirror final : public ControlPeer {
     QAction* action_ = nullptr;
     std::size_t builtItems_ = 0;
     QMetaObject::Connection connection_;
+};
+
+// The caption of a menu-bar entry that only spaces the others, drawn as the
+// entries' captions are; it takes neither the focus nor a click.
+class MenuSpacer final : public QWidget {
+  public:
+    explicit MenuSpacer(QString caption) : caption_(std::move(caption)) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(caption_) + 8, metrics.height() + 4};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption_);
+    }
+
+  private:
+    QString caption_;
 };
 
 WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, PictureSource pictures,
@@ -115,6 +143,21 @@ WindowWidget::WindowWidget(Window& window, ForeignWidgetFactory foreignFactory, 
     buildMenus();
     applyTabOrder();
     applyWindowProperties();
+    // The window keeps which of its controls has the focus, so that it can
+    // send the focus on when that control is hidden or disabled.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (window_ == nullptr || now == nullptr || !isAncestorOf(now)) {
+            return;
+        }
+        Control* focused = nullptr;
+        for (ControlMirror* m : tabChain_) {
+            if (m->control() != nullptr && (m->widget() == now || m->widget()->isAncestorOf(now))) {
+                focused = m->control();
+                break;
+            }
+        }
+        window_->setFocusedControl(focused);
+    });
 }
 
 WindowWidget::~WindowWidget() {
@@ -221,6 +264,12 @@ void WindowWidget::buildMenus() {
 }
 
 void WindowWidget::addMenuEntry(QMenuBar& bar, MenuItem& entry) {
+    if (entry.items().empty() && describeAccessibly(entry).role == AccessibleRole::None) {
+        // Drawn in the bar's corner before the entries: no entry of the bar,
+        // so neither the keyboard nor assistive technology comes to it.
+        bar.setCornerWidget(new MenuSpacer(toQString(entry.caption())), Qt::TopLeftCorner);
+        return;
+    }
     if (entry.items().empty()) {
         // A top-level entry without items is clicked like an item.
         mirrorMenu(entry, *bar.addAction(toQString(entry.caption())), nullptr);
@@ -317,6 +366,21 @@ bool WindowWidget::isArrayEntry(const Control& control, const Control* from) con
     return true;
 }
 
+QWidget* WindowWidget::widgetOf(const Control* control) {
+    ControlMirror* m = mirrorOf(control);
+    return m != nullptr ? m->widget() : nullptr;
+}
+
+void WindowWidget::focusMoved(Control* target) {
+    ControlMirror* m = mirrorOf(target);
+    if (m != nullptr) {
+        focusTarget(m->widget())->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The focus rests on the window itself, where a key presses nothing.
+        client_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool WindowWidget::focusNextPrevChild(bool next) {
     if (window_ == nullptr) {
         return QMainWindow::focusNextPrevChild(next);
@@ -325,6 +389,11 @@ bool WindowWidget::focusNextPrevChild(bool next) {
     // would leave the ring after its last control.
     const Control* current = nullptr;
     if (QWidget* focused = focusWidget()) {
+        // Qt passes the focus on when its widget is hidden or disabled; the
+        // window decides where it goes then (focusMoved), not the tab order.
+        if (!focused->isVisible() || !focused->isEnabled()) {
+            return true;
+        }
         for (ControlMirror* m : tabChain_) {
             if (m->control() != nullptr && (m->widget() == focused || m->widget()->isAncestorOf(focused))) {
                 current = m->control();
@@ -332,6 +401,7 @@ bool WindowWidget::focusNextPrevChild(bool next) {
             }
         }
     }
+
     Control* target = window_->nextTabStop(current, next, [this, current](const Control& control) {
         ControlMirror* m = mirrorOf(&control);
         return m != nullptr && (focusTarget(m->widget())->focusPolicy() & Qt::TabFocus) != 0 &&

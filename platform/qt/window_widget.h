@@ -44,6 +44,8 @@ class WindowWidget final : public QMainWindow, public WindowPeer, public Control
     void focusTargetChanged() override { applyTabOrder(); }
     QImage picture(const std::string& name) override { return pictures_(name); }
     void windowDestroyed() override;
+    void focusMoved(Control* target) override;
+    QWidget* widgetOf(const Control* control) override;
 
     // Shows the window as its state says: maximized, minimized, or at its
     // design place and size.

@@ -51,12 +51,12 @@ std::string trimmedLabel(std::string text) {
     return withoutAccessKeys(text);
 }
 
-// A text box is named by the label laid out just before it, as a caption
+// A text box is labelled by the label laid out just before it, as a caption
 // with an access key leads the focus to the control after it.
-std::string nameFromPrecedingLabel(const Control& control) {
+const Label* precedingLabel(const Control& control) {
     const Window* window = control.window();
-    if (window == nullptr) {
-        return {};
+    if (window == nullptr || control.kind() != ControlKind::TextBox) {
+        return nullptr;
     }
     const Control* previous = nullptr;
     for (const auto& c : window->controls()) {
@@ -66,9 +66,14 @@ std::string nameFromPrecedingLabel(const Control& control) {
         previous = c.get();
     }
     if (previous == nullptr || previous->kind() != ControlKind::Label) {
-        return {};
+        return nullptr;
     }
-    return trimmedLabel(static_cast<const Label*>(previous)->caption());
+    return static_cast<const Label*>(previous);
+}
+
+std::string nameFromPrecedingLabel(const Control& control) {
+    const Label* label = precedingLabel(control);
+    return label != nullptr ? trimmedLabel(label->caption()) : std::string();
 }
 
 std::string derivedName(const Control& control) {
@@ -108,14 +113,18 @@ AccessibleInfo describeAccessibly(const Control& control) {
     info.name = control.accessibleName().empty() ? derivedName(control) : control.accessibleName();
     info.description = control.accessibleDescription();
     info.live = control.accessibleLive() || info.role == AccessibleRole::Status;
-    info.focusable = takesFocus(control.kind()) || control.kind() == ControlKind::MenuItem;
+    // A control set aside for assistive technology (a menu entry that only
+    // spaces the others) is not reached either.
+    info.focusable = (takesFocus(control.kind()) || control.kind() == ControlKind::MenuItem) &&
+                     info.role != AccessibleRole::None;
     info.selected = control.accessiblySelected();
     if (control.kind() == ControlKind::MenuItem) {
         const auto& item = static_cast<const MenuItem&>(control);
-        // An item that can carry a check mark says so only once it has one:
-        // the items are plain commands until then.
-        info.checkable = item.checked();
+        info.checkable = item.checkable() || item.checked();
         info.checked = item.checked();
+    } else if (control.kind() == ControlKind::TextBox) {
+        info.readOnly = static_cast<const TextBox&>(control).readOnly();
+        info.labelledBy = precedingLabel(control);
     } else if (control.kind() == ControlKind::CheckBox) {
         info.checkable = true;
         info.checked = static_cast<const CheckBox&>(control).value() == 1;
@@ -125,6 +134,8 @@ AccessibleInfo describeAccessibly(const Control& control) {
         info.disabled = info.disabled || !c->enabled();
     }
     info.hidden = !control.visible();
+    info.announcement = control.announcement();
+    info.announcementCount = control.announcementCount();
     return info;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ struct AccessibleInfo {
     bool selected = false;  // the one chosen among its kind (the stone in play)
     bool disabled = false;
     bool hidden = false;
+    bool readOnly = false;  // a text box that is read, not typed into
+    // The label whose caption names the control (a text box's), or null.
+    const Control* labelledBy = nullptr;
+    // The control's latest announcement and how many it has made.
+    std::string announcement;
+    std::uint32_t announcementCount = 0;
 };
 
 AccessibleInfo describeAccessibly(const Control& control);

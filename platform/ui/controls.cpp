@@ -40,11 +40,19 @@ void Control::move(TwipsRect rect) {
 void Control::setVisible(bool v) {
     visible_ = v;
     changed();
+    usabilityChanged();
 }
 
 void Control::setEnabled(bool v) {
     enabled_ = v;
     changed();
+    usabilityChanged();
+}
+
+void Control::usabilityChanged() {
+    if (window_ != nullptr) {
+        window_->controlUsabilityChanged();
+    }
 }
 
 void Control::setToolTip(std::string text) {
@@ -72,6 +80,12 @@ void Control::setAccessibleRole(AccessibleRole role) {
 
 void Control::setAccessibleLive(bool v) {
     accessibleLive_ = v;
+    changed();
+}
+
+void Control::announce(std::string text) {
+    announcement_ = std::move(text);
+    ++announcementCount_;
     changed();
 }
 
@@ -361,6 +375,11 @@ void MenuItem::setCaption(std::string text) {
 
 void MenuItem::setChecked(bool v) {
     checked_ = v;
+    changed();
+}
+
+void MenuItem::setCheckable(bool v) {
+    checkable_ = v;
     changed();
 }
 

@@ -136,6 +136,14 @@ class Control {
     // The control is the one chosen among its kind (the stone in play).
     bool accessiblySelected() const { return accessiblySelected_; }
     void setAccessiblySelected(bool v);
+    // Says `text` through assistive technology once, as a change of this
+    // control is said: what no change of a name tells (a verdict, a turn that
+    // stays with the same side, the milestones of a countdown whose every
+    // second would drown everything else). The count tells a backend which
+    // announcements it has passed on already.
+    void announce(std::string text);
+    const std::string& announcement() const { return announcement_; }
+    std::uint32_t announcementCount() const { return announcementCount_; }
     // The caption the control shows, from which its accessible name is
     // derived; empty for a control that shows none.
     virtual std::string shownCaption() const { return {}; }
@@ -145,6 +153,9 @@ class Control {
     void forgetAccessibleName() { accessibleName_.clear(); }
 
   private:
+    // Lets the window move the focus off a control that can no longer take it.
+    void usabilityChanged();
+
     ControlKind kind_;
     std::string name_;
     int index_ = -1;
@@ -162,6 +173,8 @@ class Control {
     AccessibleRole accessibleRole_ = AccessibleRole::Default;
     bool accessibleLive_ = false;
     bool accessiblySelected_ = false;
+    std::string announcement_;
+    std::uint32_t announcementCount_ = 0;
 };
 
 // Text alignment of labels and text boxes.
@@ -369,6 +382,10 @@ class MenuItem final : public Control {
     std::string shownCaption() const override { return caption_; }
     bool checked() const { return checked_; }
     void setChecked(bool v);
+    // An item that switches something on and off: assistive technology
+    // hears it as a toggle, also while it has no check mark.
+    bool checkable() const { return checkable_; }
+    void setCheckable(bool v);
 
     MenuItem& add(std::unique_ptr<MenuItem> item);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
@@ -383,6 +400,7 @@ class MenuItem final : public Control {
   private:
     std::string caption_;
     bool checked_ = false;
+    bool checkable_ = false;
     std::vector<std::unique_ptr<MenuItem>> items_;
     MenuItem* parent_ = nullptr;
 };

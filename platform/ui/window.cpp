@@ -119,6 +119,84 @@ Control* Window::nextTabStop(const Control* from, bool forward,
     return nullptr;
 }
 
+void Window::setFocusedControl(Control* control) {
+    focused_ = control;
+    focusedUsable_ = control != nullptr && control->effectivelyUsable();
+    // The user has moved the focus: no earlier loss of it is waited on now.
+    if (control != nullptr) {
+        focusWaitsFor_.clear();
+    }
+}
+
+void Window::setFocusSuccessors(const Control& control, std::vector<const Control*> successors) {
+    for (auto& entry : focusSuccessors_) {
+        if (entry.first == &control) {
+            entry.second = std::move(successors);
+            return;
+        }
+    }
+    focusSuccessors_.emplace_back(&control, std::move(successors));
+}
+
+Control* Window::firstReachable(const std::vector<const Control*>& candidates) const {
+    for (const Control* wanted : candidates) {
+        if (wanted->index() < 0) {
+            if (wanted->effectivelyUsable() && takesFocus(wanted->kind())) {
+                return const_cast<Control*>(wanted);
+            }
+            continue;
+        }
+        Control* first = nullptr;
+        for (const auto& c : controls_) {
+            if (c->name() == wanted->name() && c->index() >= 0 && c->effectivelyUsable() &&
+                takesFocus(c->kind()) && (first == nullptr || c->index() < first->index())) {
+                first = c.get();
+            }
+        }
+        if (first != nullptr) {
+            return first;
+        }
+    }
+    return nullptr;
+}
+
+void Window::controlUsabilityChanged() {
+    const bool usable = focused_ != nullptr && focused_->effectivelyUsable();
+    // A control that the user reached while it could not be used (a won
+    // stone, read but not played) keeps the focus until the user moves it.
+    if (focused_ != nullptr && focusedUsable_ && !usable) {
+        const Control* lost = focused_;
+        const auto named = std::find_if(focusSuccessors_.begin(), focusSuccessors_.end(),
+                                        [lost](const auto& entry) { return entry.first == lost; });
+        if (named != focusSuccessors_.end()) {
+            focusWaitsFor_ = named->second;
+            focused_ = firstReachable(focusWaitsFor_);
+        } else {
+            focusWaitsFor_.clear();
+            focused_ = nextTabStop(lost);
+        }
+        if (focused_ != nullptr) {
+            focusWaitsFor_.clear();
+        }
+        focusedUsable_ = focused_ != nullptr;
+        if (peer_ != nullptr) {
+            peer_->focusMoved(focused_);
+        }
+        return;
+    }
+    focusedUsable_ = usable;
+    if (focused_ == nullptr && !focusWaitsFor_.empty()) {
+        if (Control* target = firstReachable(focusWaitsFor_)) {
+            focused_ = target;
+            focusedUsable_ = true;
+            focusWaitsFor_.clear();
+            if (peer_ != nullptr) {
+                peer_->focusMoved(target);
+            }
+        }
+    }
+}
+
 bool Window::pressEscape() {
     for (const auto& c : controls_) {
         if (c->kind() == ControlKind::Button && static_cast<Button*>(c.get())->cancel() &&

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -25,6 +26,9 @@ class WindowPeer {
     // takes it off the screen and lets go of it and every control now, so
     // that nothing it does while the controls go (a focus move) reaches one.
     virtual void windowDestroyed() = 0;
+    // The window moved the keyboard focus to `target`, or, for null, onto
+    // itself, where a key reaches no control.
+    virtual void focusMoved(Control* target) { (void)target; }
 };
 
 // A window (form): a plain object that owns its controls. Controls are kept
@@ -88,6 +92,22 @@ class Window {
     Control* nextTabStop(const Control* from, bool forward = true,
                          const std::function<bool(const Control&)>& accepts = {}) const;
 
+    // The control that has the keyboard focus, as the backend reports the
+    // user's moves (TAB, a click); null while the focus is on the window itself.
+    Control* focusedControl() const { return focused_; }
+    void setFocusedControl(Control* control);
+    // Where the focus goes when `control` has it and is hidden or disabled:
+    // to the first of `successors` that the user can reach (a member of a
+    // control array stands for the array's first reachable member). While
+    // none can take it yet, the focus rests on the window, where a key does
+    // nothing, and goes to the first of them that becomes reachable. So a
+    // control that hides itself never hands its focus to whatever follows it
+    // in the tab order (a Quit button), as a second key would then press
+    // that. A control without successors passes it on along the tab order.
+    void setFocusSuccessors(const Control& control, std::vector<const Control*> successors);
+    // A control was shown, hidden, enabled or disabled.
+    void controlUsabilityChanged();
+
     // ESC pressed in the window: clicks its Cancel button, when it has one
     // the user can reach. False when none took the key.
     bool pressEscape();
@@ -142,6 +162,12 @@ class Window {
     bool shown_ = false;
     bool unloaded_ = false;
     WindowPeer* peer_ = nullptr;
+    Control* focused_ = nullptr;
+    bool focusedUsable_ = false;
+    std::vector<std::pair<const Control*, std::vector<const Control*>>> focusSuccessors_;
+    // Where the focus goes once one of them can take it; empty when it waits for none.
+    std::vector<const Control*> focusWaitsFor_;
+    Control* firstReachable(const std::vector<const Control*>& candidates) const;
 
     friend bool unloadWindow(Window& window);
 };

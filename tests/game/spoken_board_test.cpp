@@ -4,7 +4,10 @@
 // puts the winning team's letter on won stones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,7 +102,8 @@ TEST_F(SpokenBoardTest, TheLampSaysWhoseTurnItIsAndTheAnswerPanelTheSecondsLeft)
     platform.advance(2000);
     EXPECT_EQ(form.AnswerBox.caption(), "13");
     EXPECT_EQ(describeAccessibly(form.AnswerBox).name, "13 seconds left");
-    EXPECT_TRUE(describeAccessibly(form.AnswerBox).live);
+    EXPECT_FALSE(describeAccessibly(form.AnswerBox).live)
+        << "it changes every second: the turn flow says what of it is heard";
     form.btnAnswer.click();
     EXPECT_EQ(describeAccessibly(form.AnswerBox).name, form.CurrentAnswer) << "the answer, once shown";
     form.btnWrong.click();
@@ -149,6 +153,124 @@ TEST_F(SpokenBoardTest, TheTeamLettersOptionMarksWonStonesOnlyWhileItIsOnAndCarr
 
     form.mnuTeamLetters.click();
     EXPECT_FALSE(form.mnuTeamLetters.checked());
+}
+
+// The control that has the focus is hidden or disabled by the game: the
+// focus goes to where the play goes on, never along the tab order to Quit,
+// which a second key press would then end the game with.
+TEST_F(SpokenBoardTest, TheFocusOfAControlTheGameHidesOrDisablesGoesToThePlaysNextStep) {
+    struct Case {
+        const char* what;
+        std::function<platform::Control*()> focusAfterSetUp;  // plays up to the step, returns the focused control
+        std::function<void()> act;
+        std::function<platform::Control*()> lands;  // null: rests on the window
+    };
+    auto firstOpenStone = [this]() -> platform::Control* {
+        for (int i = 0; i < 23; ++i) {
+            if (!stone(i).selected()) {
+                return &stone(i);
+            }
+        }
+        return nullptr;
+    };
+    const Case cases[] = {
+        {"Start, once its draw has asked the question", [this] { return &form.btnStart; },
+         [this] { form.btnStart.click(); }, [this] { return &form.btnAnswer; }},
+        {"Get Answer disables Pause timer",
+         [this] {
+             click(3);
+             return &form.btnPauseTimer;
+         },
+         [this] { form.btnAnswer.click(); }, [this] { return &form.btnRight; }},
+        {"a time-up disables Pause timer",
+         [this] {
+             click(3);
+             return &form.btnPauseTimer;
+         },
+         [this] { platform.advance(15000); }, firstOpenStone},
+        {"Right hides Get Answer",
+         [this] {
+             click(0);
+             form.btnAnswer.click();
+             return &form.btnAnswer;
+         },
+         [this] { form.btnRight.click(); }, firstOpenStone},
+        {"Wrong hides Right",
+         [this] {
+             click(0);
+             form.btnAnswer.click();
+             return &form.btnRight;
+         },
+         [this] { form.btnWrong.click(); }, firstOpenStone},
+        {"a stone chosen locks itself", [this] { return &stone(4); }, [this] { click(4); },
+         [this] { return &form.btnAnswer; }},
+        {"an outcome locks the board and itself", [this] { return &form.btnAWins; },
+         [this] { form.btnAWins.click(); }, [] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh game, with the board open between plays unless the case
+        // starts before Start.
+        choose((scratch / "Short Quiz.txt").string());
+        form.mnuAnotherGame.click();
+        if (std::string(c.what).rfind("Start", 0) != 0) {
+            form.btnStart.click();
+            form.btnAnswer.click();
+            form.btnWrong.click();
+        }
+        platform::Control* focused = c.focusAfterSetUp();
+        form.setFocusedControl(focused);
+        ASSERT_TRUE(focused->effectivelyUsable());
+        std::vector<const platform::Control*> seen;
+        // Watch the focus while the step runs (the draw, the verdict's pause).
+        for (int t = 100; t < 16000; t += 100) {
+            platform.at(platform.now() + t, [&] { seen.push_back(form.focusedControl()); });
+        }
+        c.act();
+        platform.advance(16000);
+        EXPECT_EQ(form.focusedControl(), c.lands());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), &form.Quitbtn), 0) << "the focus passed Quit";
+    }
+}
+
+// The board's status says how many stones each team holds.
+TEST_F(SpokenBoardTest, TheLampTellsHowManyStonesEachTeamHolds) {
+    EXPECT_EQ(describeAccessibly(form.Lamp1).description, "Team A holds 0 stones, Team B holds 0");
+    form.btnStart.click();
+    const bool teamA = form.TeamAToPlay.isTrue();
+    form.btnAnswer.click();
+    form.btnRight.click();
+    EXPECT_EQ(describeAccessibly(form.Lamp1).description,
+              teamA ? "Team A holds 1 stones, Team B holds 0" : "Team A holds 0 stones, Team B holds 1");
+    choose((scratch / "Short Quiz.txt").string());
+    form.mnuAnotherGame.click();
+    EXPECT_EQ(describeAccessibly(form.Lamp1).description, "Team A holds 0 stones, Team B holds 0");
+}
+
+// What the countdown says aloud: the seconds left at 10 and 5 and the time-up,
+// not every second.
+TEST_F(SpokenBoardTest, TheCountdownIsHeardAtTenAndFiveSecondsAndAtTimeUpOnly) {
+    struct Heard final : platform::ControlPeer {
+        platform::Control* control = nullptr;
+        std::uint32_t seen = 0;
+        std::vector<std::string> said;
+        void controlChanged() override {
+            if (control->announcementCount() != seen) {
+                seen = control->announcementCount();
+                said.push_back(control->announcement());
+            }
+        }
+    } heard;
+    heard.control = &form.AnswerBox;
+    form.btnStart.click();
+    form.btnAnswer.click();
+    form.btnWrong.click();
+    heard.seen = form.AnswerBox.announcementCount();
+    form.AnswerBox.attachPeer(&heard);
+    click(3);
+    platform.advance(15000);
+    form.AnswerBox.attachPeer(nullptr);
+    EXPECT_EQ(heard.said, (std::vector<std::string>{"10 seconds left", "5 seconds left", "Time is up"}));
 }
 
 }  // namespace

@@ -69,4 +69,64 @@ TEST_F(TabRing, ControlsTheUserCannotReachAreStepped) {
     EXPECT_EQ(window.nextTabStop(first), nullptr);
 }
 
+// Where the focus goes when the control that has it can no longer take it.
+TEST_F(TabRing, AHiddenOrDisabledControlHandsItsFocusToItsSuccessorOrWaitsForOne) {
+    // Without successors, the next control of the tab order takes it.
+    window.setFocusedControl(first);
+    first->setVisible(false);
+    EXPECT_EQ(window.focusedControl(), second);
+
+    // With successors, the first of them that can take it, never the next in order.
+    first->setVisible(true);
+    window.setFocusedControl(first);
+    window.setFocusSuccessors(*first, {third, unnumbered});
+    third->setEnabled(false);
+    first->setEnabled(false);
+    EXPECT_EQ(window.focusedControl(), unnumbered);
+
+    // None can take it yet: it rests on the window until one can.
+    first->setEnabled(true);
+    window.setFocusedControl(first);
+    unnumbered->setVisible(false);
+    first->setVisible(false);
+    EXPECT_EQ(window.focusedControl(), nullptr);
+    second->setEnabled(false);
+    EXPECT_EQ(window.focusedControl(), nullptr) << "a control that is no successor changes nothing";
+    unnumbered->setVisible(true);
+    EXPECT_EQ(window.focusedControl(), unnumbered);
+
+    // A move of the user's own ends the wait.
+    first->setVisible(true);
+    second->setEnabled(true);
+    window.setFocusedControl(first);
+    unnumbered->setVisible(false);
+    first->setVisible(false);
+    ASSERT_EQ(window.focusedControl(), nullptr);
+    window.setFocusedControl(second);
+    third->setEnabled(true);
+    EXPECT_EQ(window.focusedControl(), second);
+}
+
+TEST(FocusSuccessors, AControlArrayStandsForItsFirstReachableMemberAndOneReachedUnusableKeepsTheFocus) {
+    Window window{"Form"};
+    auto& leaving = window.add(std::make_unique<Button>("leaving"));
+    std::vector<Button*> members;
+    for (int i = 0; i < 3; ++i) {
+        auto member = std::make_unique<Button>("member");
+        member->setIndex(i);
+        members.push_back(&window.add(std::move(member)));
+    }
+    window.setFocusSuccessors(leaving, {members[0]});
+    members[0]->setEnabled(false);
+    window.setFocusedControl(&leaving);
+    leaving.setVisible(false);
+    EXPECT_EQ(window.focusedControl(), members[1]);
+
+    // The user reaches a member that cannot be used (to read it): other
+    // changes do not take the focus away from it.
+    window.setFocusedControl(members[0]);
+    members[2]->setEnabled(false);
+    EXPECT_EQ(window.focusedControl(), members[0]);
+}
+
 }  // namespace

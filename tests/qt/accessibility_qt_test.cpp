@@ -7,10 +7,12 @@
 #include <unistd.h>
 #include "tests/qt/qt_test_application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTimer>
 #include <filesystem>
 #include <locale>
@@ -31,6 +33,7 @@
 #include "tests/support/temp_folder.h"
 #include "writer/form1.h"
 #include "writer/form2.h"
+#include "writer/report_window.h"
 
 namespace {
 
@@ -75,6 +78,42 @@ std::map<std::string, Node> treeOf(QWidget* window) {
     walk(QAccessible::queryAccessibleInterface(window), out);
     return out;
 }
+
+// The program waits for the user again, as when its event loop blocks: what
+// it had to say goes out then.
+void idle() {
+    Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock();
+}
+
+// What a screen reader hears of `window`: its notification, which shows
+// itself with each new text. Qt calls no update handler while no screen
+// reader is listening (and the offscreen platform has none), so the events
+// are read back from the notification they come from.
+class Heard {
+  public:
+    explicit Heard(QWidget* window) : window_(window) {}
+    // What was said since the last call, once the program is idle again.
+    std::vector<std::string> said() {
+        idle();
+        std::vector<std::string> out;
+        auto* announcer = window_->findChild<QWidget*>(QStringLiteral("announcer"));
+        if (announcer == nullptr) {
+            return out;
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer);
+        EXPECT_EQ(iface->role(), QAccessible::Notification);
+        const std::string text = iface->text(QAccessible::Name).toStdString();
+        if (text != last_) {
+            out.push_back(text);
+            last_ = text;
+        }
+        return out;
+    }
+
+  private:
+    QWidget* window_;
+    std::string last_;
+};
 
 void press(QWidget* target, int key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -236,6 +275,77 @@ TEST_F(GameAccessibleOnQt, AStonesStateFollowsARightAndAWrongAndThePanelsTheirTe
               "Team B to play");
 }
 
+TEST_F(GameAccessibleOnQt, WhatChangesThroughATurnIsSpokenOnceAndInOrder) {
+    Heard heard(board);
+    form->UnlockBoard();
+    form->TeamAToPlay = platform::kTrue;
+    form->DescribeTurn();
+    heard.said();
+    auto choose = [this](int index) {
+        QAccessible::queryAccessibleInterface(stoneWidget(index))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    };
+
+    const std::string caption = form->RoundButton1[3]->caption();
+    choose(3);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{form->CurrentQuestion}) << "the question, when it is asked";
+
+    // The countdown's ticks: heard at 10 and 5 seconds left, not at 14.
+    form->TimerSeconds = 15;
+    const struct {
+        int elapsed;
+        std::vector<std::string> heard;
+    } ticks[] = {{0, {}}, {4, {"10 seconds left"}}, {6, {}}, {9, {"5 seconds left"}}};
+    for (const auto& tick : ticks) {
+        form->SecondsElapsed = static_cast<std::int16_t>(tick.elapsed);
+        form->Timer1_Timer();
+        EXPECT_EQ(heard.said(), tick.heard) << "after " << tick.elapsed << " seconds";
+    }
+
+    form->btnAnswer.click();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{form->CurrentAnswer}) << "the answer, when it is shown";
+    form->btnRight.click();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Team A wins stone " + caption + ". Team A to play"})
+        << "the outcome and the turn, which stays without Alternate, in one notification";
+
+    // A time-up passes the turn.
+    choose(5);
+    heard.said();
+    form->SecondsElapsed = 14;
+    form->Timer1_Timer();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Time is up. Team B to play"});
+
+    form->btnAnswer.click();
+    heard.said();
+    const std::string open = form->RoundButton1[5]->caption();
+    form->btnWrong.click();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Wrong, stone " + open + " stays open. Team A to play"});
+}
+
+TEST_F(GameAccessibleOnQt, TogglesSayTheirStateAndTheMenuBarsSpacerIsNotReached) {
+    const std::map<std::string, Node> tree = treeOf(board);
+    for (const char* toggle : {"menu:No Sounds", "menu:Auto Joggle", "menu:Alternate",
+                               "menu:Team Letters on Won Stones"}) {
+        ASSERT_EQ(tree.count(toggle), 1u) << toggle;
+        EXPECT_TRUE(tree.at(toggle).state.checkable) << toggle << " is a toggle while it is off";
+        EXPECT_FALSE(tree.at(toggle).state.checked) << toggle;
+    }
+    EXPECT_FALSE(tree.at("menu:Another Game").state.checkable) << "a plain command is no toggle";
+    form->mnuAlternate.click();
+    EXPECT_TRUE(treeOf(board).at("menu:Alternate").state.checked);
+
+    for (const auto& [key, node] : tree) {
+        EXPECT_EQ(key.find('|'), std::string::npos) << "the spacer is not read as a menu entry";
+    }
+    auto* bar = board->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().first()->text(), QStringLiteral("&File")) << "the keyboard starts at File";
+    ASSERT_NE(bar->cornerWidget(Qt::TopLeftCorner), nullptr) << "the spacer is still drawn";
+    EXPECT_EQ(bar->cornerWidget(Qt::TopLeftCorner)->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
     form->UnlockBoard();
     board->show();
@@ -271,9 +381,16 @@ TEST_F(GameAccessibleOnQt, TheBoardIsPlayedWithTabTheArrowsAndSpace) {
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), s.lands);
     }
 
-    // A won stone is passed over.
+    // A won stone is reached, to be read, but not played.
     form->RoundButton1[1]->setSelected(true);
+    form->RoundButton1[1]->setTeamAWon(true);
     form->RoundButton1[1]->setEnabled(false);
+    form->DescribeStones();
+    press(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("RoundButton1(1)"));
+    EXPECT_EQ(nodeOf(1).description, "Won by Team A");
+    press(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(form->btnAnswer.visible()) << "a won stone is not played";
     press(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("RoundButton1(2)"));
 
@@ -323,6 +440,31 @@ TEST(WriterAccessibleOnQt, EveryControlOfTheWritersWindowHasItsRoleAndName) {
         EXPECT_EQ(found->second.name, c.name) << c.object;
     }
     EXPECT_TRUE(tree.at("Label1").state.invisible) << "the reminder is hidden until it is needed";
+
+    // Each label is linked to the box it names.
+    for (const auto& [label, box] : {std::pair{"Label4", "edit:Key"}, std::pair{"Label2", "edit:Question"},
+                                     std::pair{"Label3", "edit:Answer"}}) {
+        const auto linked =
+            QAccessible::queryAccessibleInterface(tree.at(label).object)->relations(QAccessible::Labelled);
+        ASSERT_EQ(linked.size(), 1) << label;
+        EXPECT_EQ(linked.front().first->object(), tree.at(box).object) << label;
+    }
+
+    // ENTER empties the question and the answer, and says what it did.
+    Heard heard(qt.windowWidget(form));
+    form.Text4.type("Maths");
+    form.Text1.type("1+1?");
+    form.Text2.type("2");
+    form.btnStore.click();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Entry stored, 1 in the list"});
+
+    // A report's text is read, not typed into, and named by what it reports.
+    quizscribe::ReportWindow report(qt);
+    report.showReport("Check of quiz.txt", {"No problems found."});
+    const std::map<std::string, Node> reportTree = treeOf(qt.windowWidget(report));
+    ASSERT_EQ(reportTree.count("edit:Check of quiz.txt"), 1u);
+    EXPECT_TRUE(reportTree.at("edit:Check of quiz.txt").state.readOnly);
+    qt.unload(report);
 
     qt.unload(form.helpWindow());
     form.onUnload = nullptr;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QPointer>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 #include "tests/qt/qt_test_application.h"
@@ -102,6 +105,26 @@ TEST_F(HelpViewerTest, OpensOnTheDefaultPageWithItsPictureAndTheContentsBesideIt
     EXPECT_GE(tree->topLevelItem(1)->childCount(), 5);
     ASSERT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Welcome to Wadeway"));
+}
+
+TEST_F(HelpViewerTest, ThePageIsADocumentNamedByItsTitleAndEscClosesTheWindow) {
+    QPointer<HelpWindow> w = showShipped();
+    ASSERT_NE(w, nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.data());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Wadeway Help"));
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(w->page());
+    EXPECT_EQ(page->role(), QAccessible::Document);
+    EXPECT_EQ(page->text(QAccessible::Name), w->page()->documentTitle());
+    EXPECT_FALSE(page->text(QAccessible::Name).isEmpty());
+    QAccessibleTextInterface* text = page->textInterface();
+    ASSERT_NE(text, nullptr) << "the page is read by its text";
+    EXPECT_TRUE(text->text(0, text->characterCount()).contains(QStringLiteral("Wadeway is a quiz game for two teams")));
+    EXPECT_TRUE(page->state().readOnly);
+
+    press(w->page(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull() || !w->isVisible()) << "ESC closes the help";
 }
 
 TEST_F(HelpViewerTest, FollowsLinksFromThePageAndLinesOfTheContents) {
