@@ -18,6 +18,23 @@ function pickerTypes(d) {
   }));
 }
 
+// A button of the dialog's own, beside its list.
+function localButton(text) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.className = 'local';
+  b.textContent = text;
+  return b;
+}
+// A file input that the dialog's own button opens.
+function fileInput(accept) {
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = accept;
+  input.style.display = 'none';
+  return input;
+}
+
 export function buildOpenDialog(d, body, addButton, answer, state) {
   body.classList.add('column');
   // A dialog that names a file to write (a save) says so on its button.
@@ -51,24 +68,12 @@ export function buildOpenDialog(d, body, addButton, answer, state) {
   const status = document.createElement('div');
   status.className = 'status';
   status.setAttribute('role', 'status');
-  const local = document.createElement('button');
-  local.type = 'button';
-  local.className = 'local';
-  local.textContent = tr('A file from this computer\u2026');
-  const input = document.createElement('input');
-  input.type = 'file';
-  input.accept = d.types.flatMap((t) => t.extensions).join(',');
-  input.style.display = 'none';
+  const local = localButton(tr('A file from this computer\u2026'));
+  const input = fileInput(d.types.flatMap((t) => t.extensions).join(','));
   // A teacher's own settings file goes into the program folder in this
   // browser, where the game reads it at every set-up from then on.
-  const settings = document.createElement('button');
-  settings.type = 'button';
-  settings.className = 'local';
-  settings.textContent = tr('My own settings file (wadeway.ini)\u2026');
-  const settingsInput = document.createElement('input');
-  settingsInput.type = 'file';
-  settingsInput.accept = '.ini';
-  settingsInput.style.display = 'none';
+  const settings = localButton(tr('My own settings file (wadeway.ini)\u2026'));
+  const settingsInput = fileInput('.ini');
   settings.addEventListener('click', () => settingsInput.click());
   settingsInput.addEventListener('change', async () => {
     const file = settingsInput.files && settingsInput.files[0];
@@ -164,10 +169,7 @@ export function buildOpenDialog(d, body, addButton, answer, state) {
     name.className = 'newname';
     name.value = d.name;
     label.appendChild(name);
-    const create = document.createElement('button');
-    create.type = 'button';
-    create.className = 'local';
-    create.textContent = tr('Use this name');
+    const create = localButton(tr('Use this name'));
     row.append(label, create);
     // A file chosen in the list gives its name, as on the desktop.
     list.addEventListener('change', () => {
@@ -195,10 +197,7 @@ export function buildOpenDialog(d, body, addButton, answer, state) {
     name.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); useName(); } });
     body.insertBefore(row, status);
     if (typeof window.showSaveFilePicker === 'function') {
-      const pick = document.createElement('button');
-      pick.type = 'button';
-      pick.className = 'local';
-      pick.textContent = tr('Save as a file on this computer\u2026');
+      const pick = localButton(tr('Save as a file on this computer\u2026'));
       pick.addEventListener('click', async () => {
         try {
           const handle = await window.showSaveFilePicker({

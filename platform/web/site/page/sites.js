@@ -112,25 +112,25 @@ export function drawSite(el, d, box) {
   }
 }
 
-export function siteClick(id, el, e) {
-  const c = controlEls.get(id);
-  if (!c) return;
+// Where a pointer is on a stone, in twips, and whether on its caption's box.
+function pointOn(c, el, e) {
   const r = el.getBoundingClientRect();
   const x = twipsOf(e.clientX - r.left);
   const y = twipsOf(e.clientY - r.top);
-  // The click reaches the control only on its caption's box, as on the desktop.
   const b = c.data.label.box;
-  if (x < b.l || y < b.t || x >= b.l + b.w || y >= b.t + b.h) return;
-  postUser(`click ${id} ${Math.round(x)} ${Math.round(y)}`);
+  return { x, y, onCaption: x >= b.l && y >= b.t && x < b.l + b.w && y < b.t + b.h };
+}
+
+export function siteClick(id, el, e) {
+  const c = controlEls.get(id);
+  if (!c) return;
+  const p = pointOn(c, el, e);
+  // The click reaches the control only on its caption's box, as on the desktop.
+  if (!p.onCaption) return;
+  postUser(`click ${id} ${Math.round(p.x)} ${Math.round(p.y)}`);
 }
 export function siteHover(id, el, e) {
   const c = controlEls.get(id);
   if (!c) return;
-  const r = el.getBoundingClientRect();
-  const x = twipsOf(e.clientX - r.left);
-  const y = twipsOf(e.clientY - r.top);
-  const b = c.data.label.box;
-  const on = x >= b.l && y >= b.t && x < b.l + b.w && y < b.t + b.h;
-  el.style.cursor = on && c.data.label.upArrow ? 'n-resize' : '';
+  el.style.cursor = pointOn(c, el, e).onCaption && c.data.label.upArrow ? 'n-resize' : '';
 }
-
