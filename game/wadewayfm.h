@@ -301,9 +301,6 @@ class Wadewayfm final : public platform::Window {
     // The splash window, which the end of set-up unloads (null once gone).
     platform::Window* Spash = nullptr;
 
-    platform::Platform& platformServices() { return platform_; }
-    const platform::ProgramFolder& programFolder() const { return folder_; }
-
   private:
     // Wires the handlers of the turn flow, the outcome buttons and joggle.
     void connectPlay();

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Extracts every text a user reads into a catalogue template:
 #   po/make_pot.sh SOURCE_TREE OUTPUT.pot
-# The C++ sources mark their texts with tr() and trNoop(), the page's script
+# The C++ sources mark their texts with tr() and trNoop(), the page's modules
 # with tr(); the menu entries and AppStream files give theirs by their format.
 # Only file names are kept as locations, so that the template changes only
 # when a text does.
@@ -23,7 +23,7 @@ common="--from-code=UTF-8 --add-location=file --sort-by-file --add-comments=TRAN
 # shellcheck disable=SC2086
 quiet xgettext $common --language=C++ --keyword= --keyword=tr --keyword=trNoop --files-from="$tmp/cpp" -o "$tmp/cpp.pot"
 # shellcheck disable=SC2086
-quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/wadeway.js platform/web/site/offline.js platform/web/site/kept_files.js platform/web/site/second_window.js
+quiet xgettext $common --language=JavaScript --keyword= --keyword=tr -o "$tmp/js.pot" platform/web/site/page/*.js platform/web/site/offline.js platform/web/site/kept_files.js platform/web/site/second_window.js
 # The pages' static texts are the elements marked data-tr; they are handed to
 # xgettext as calls of tr() under their own file names.
 for page in platform/web/site/index.html platform/web/site/game.html platform/web/site/writer.html platform/web/site/second_window.html; do

@@ -70,7 +70,6 @@ class Form1 final : public platform::Window {
     // Keeps the unsaved work in `file` from now on (see EntryKeeper); the
     // program's main offers back what the file holds once the window is up.
     EntryKeeper& keepUnsavedWorkIn(std::filesystem::path file, KeptIn place);
-    EntryKeeper* entryKeeper() { return keeper_.get(); }
 
     // --- Handlers.
     void Form_Load();

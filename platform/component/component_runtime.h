@@ -33,8 +33,6 @@ class ComponentRuntime {
     ComponentRuntime(const ComponentRuntime&) = delete;
     ComponentRuntime& operator=(const ComponentRuntime&) = delete;
 
-    const Locations& locations() const { return where_; }
-
     Result<ClassEntry> findClass(const Guid& classId) const;
     Result<Guid> classIdOf(std::string_view progId) const;
 

@@ -46,7 +46,6 @@ class ServerModule {
     const std::vector<ClassDef>& classes() const { return classes_; }
     // The factory of a class, or null when this library does not serve it.
     ClassFactory* classObject(const Guid& classId);
-    int liveObjects() const { return objects_; }
     int locks() const { return locks_; }
     bool canUnloadNow() const { return objects_ == 0 && locks_ == 0; }
 

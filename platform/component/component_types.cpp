@@ -43,11 +43,6 @@ void FontObject::setValue(FontDesc value) {
     changed();
 }
 
-void FontObject::setName(std::string name) {
-    value_.name = std::move(name);
-    changed();
-}
-
 void FontObject::setSize(float points) {
     value_.size = points;
     changed();
@@ -60,26 +55,6 @@ void FontObject::setWeight(std::int16_t weight) {
 
 void FontObject::setBold(bool bold) {
     setWeight(bold ? std::int16_t{700} : std::int16_t{400});
-}
-
-void FontObject::setItalic(bool italic) {
-    value_.italic = italic;
-    changed();
-}
-
-void FontObject::setUnderline(bool underline) {
-    value_.underline = underline;
-    changed();
-}
-
-void FontObject::setStrikethrough(bool strikethrough) {
-    value_.strikethrough = strikethrough;
-    changed();
-}
-
-void FontObject::setCharset(std::int16_t charset) {
-    value_.charset = charset;
-    changed();
 }
 
 std::shared_ptr<FontObject> FontObject::clone() const {

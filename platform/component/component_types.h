@@ -124,14 +124,9 @@ class FontObject {
 
     const FontDesc& value() const { return value_; }
     void setValue(FontDesc value);
-    void setName(std::string name);
     void setSize(float points);
     void setWeight(std::int16_t weight);
     void setBold(bool bold);
-    void setItalic(bool italic);
-    void setUnderline(bool underline);
-    void setStrikethrough(bool strikethrough);
-    void setCharset(std::int16_t charset);
 
     // A new object with the same value.
     std::shared_ptr<FontObject> clone() const;

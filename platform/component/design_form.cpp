@@ -69,10 +69,6 @@ void DesignForm::click(ControlSite* control, bool extend) {
     }
 }
 
-bool DesignForm::isSelected(const ControlSite* control) const {
-    return std::find(selection_.begin(), selection_.end(), control) != selection_.end();
-}
-
 Status DesignForm::save(const std::filesystem::path& path) const {
     std::vector<FormControl> form;
     for (const auto& c : controls_) {

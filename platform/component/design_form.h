@@ -37,7 +37,6 @@ class DesignForm {
     // joins the selection, or leaves it when it was in it. A click on no
     // control (null) clears the selection unless extending.
     void click(ControlSite* control, bool extend);
-    bool isSelected(const ControlSite* control) const;
 
     Status save(const std::filesystem::path& path) const;
     // Replaces the form with the file's controls. A file that cannot be read

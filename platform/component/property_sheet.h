@@ -127,7 +127,6 @@ class PropertySheet {
     std::size_t pageCount() const { return pages_.size(); }
     SheetPage& page(std::size_t index) { return *pages_.at(index); }
     SheetPage* findPage(std::string_view title);
-    std::size_t currentPage() const { return current_; }
     void showPage(std::size_t index);
 
     // Apply is enabled exactly while the page shown is changed.

@@ -389,7 +389,6 @@ class MenuItem final : public Control {
 
     MenuItem& add(std::unique_ptr<MenuItem> item);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
-    MenuItem* parentItem() const { return parent_; }
     // Gives this entry and every item under it to `window`.
     void setWindowOfTree(Window* window);
 

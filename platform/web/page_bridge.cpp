@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-// Every call goes to the page's script object `Wadeway` (wadeway.js), which
+// Every call goes to the page's script object `Wadeway` (page/start.js), which
 // the page sets up before the program starts.
 
 // clang-format off

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The calls between the program and the page's script (wadeway.js). Only
+// The calls between the program and the page's modules (site/page/). Only
 // page_bridge.cpp knows they are JavaScript; everything else in the backend
 // is plain C++. The texts are UTF-8; structured arguments are JSON.
 namespace platform::web::page {

@@ -7,7 +7,7 @@
 #include "platform/files/file_filter.h"
 #include "platform/text/text_compare.h"
 #include "platform/text/translation.h"
-#include "platform/web/page_mirror.h"
+#include "platform/web/page_description.h"
 
 namespace platform::web {
 

@@ -1,5 +1,5 @@
 // The site's texts in the browser's language, for every page: the landing
-// page, and the programs' pages, whose script (wadeway.js) also hands the
+// page, and the programs' pages, whose modules (page/) also hand the
 // catalogue to the program. The English text is the key and the fallback;
 // the catalogue is the one the programs read, compiled for the language the
 // browser asks for first (navigator.languages) among those the site has.

@@ -262,7 +262,7 @@ test('chromium finds the site installable as an app', async () => {
 function makeVersionB(dir) {
   cpSync(siteDir, dir, { recursive: true });
   for (const rel of ['index.html', 'game.html', 'writer.html']) appendFileSync(path.join(dir, rel), '<!-- B -->\n');
-  for (const rel of ['wadeway.js', 'offline.js', 'Wadeway.js', 'Quizscribe.js']) appendFileSync(path.join(dir, rel), '\n// B\n');
+  for (const rel of ['page/start.js', 'offline.js', 'Wadeway.js', 'Quizscribe.js']) appendFileSync(path.join(dir, rel), '\n// B\n');
   appendFileSync(path.join(dir, 'wadeway.css'), '\n/* B */\n');
   // A custom section named "mark" holding "B": the module stays valid.
   const section = Buffer.from([0x00, 0x06, 0x04, 0x6d, 0x61, 0x72, 0x6b, 0x42]);

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page side of the programs' web platform: draws the program's windows
+// and controls from the data the program sends, turns what the user does
+// into events for the program, and keeps its timers, dialogs, files, sounds
+// and help. The program (Wadeway.js or Quizscribe.js, with its .wasm) calls
+// into the object `Wadeway`, and finds its settings in `Module`: both are
+// made here, before the page starts the program's script.
+import { unlockAudio } from './audio.js';
+import { buttonKey, escapeKey, putControls, renderControl } from './controls.js';
+import { dialogKey, openDialog } from './dialogs.js';
+import { endProgram } from './ending.js';
+import { takeEvent, waitForEvent, yieldTurn } from './events.js';
+import { saveFiles } from './files.js';
+import { showHelp } from './help.js';
+import { closeMenus, closeMenusOutside, menuKey, putMenus, renderMenus } from './menus.js';
+import { prepareFiles } from './program_folder.js';
+import { rescale } from './scale.js';
+import { decodeSoundsAhead, sound, soundStarts } from './sound.js';
+import { moments, page, stage } from './state.js';
+import { allKept, keepProgress } from './storage.js';
+import { startTimer, stopTimer, tickLate } from './timers.js';
+import { controlEls, forgetWindow, layoutWindow, putWindow, showWindow, windows } from './windows.js';
+
+function relayout() {
+  const scale = rescale();
+  document.documentElement.style.setProperty('--board-scale', String(scale));
+  const st = stage();
+  st.style.width = Math.floor(1024 * scale) + 'px';
+  st.style.height = Math.floor(768 * scale) + 'px';
+  for (const w of windows.values()) {
+    layoutWindow(w);
+    renderMenus(w);
+  }
+  for (const c of controlEls.values()) renderControl(c);
+}
+
+document.addEventListener('keydown', (e) => {
+  moments.lastInputAt = performance.now();
+  if (page.ended) return;
+  unlockAudio();
+  if (dialogKey(e)) return;
+  if (page.modal) return;
+  if (menuKey(e)) { e.preventDefault(); return; }
+  if (e.key === 'Escape' && escapeKey()) { e.preventDefault(); return; }
+  if (buttonKey(e)) { e.preventDefault(); }
+}, true);
+document.addEventListener('mousedown', (e) => {
+  moments.lastInputAt = performance.now();
+  unlockAudio();
+  closeMenusOutside(e.target);
+}, true);
+// A click counts from the release of the button, as the control reacts to it.
+document.addEventListener('mouseup', () => { moments.lastInputAt = performance.now(); }, true);
+window.addEventListener('resize', () => relayout());
+
+globalThis.Wadeway = {
+  putWindow, putControls, putMenus, showWindow,
+  // A menu of a window taken away goes with it.
+  removeWindow(id) {
+    forgetWindow(id);
+    closeMenus();
+  },
+  waitForEvent, yieldTurn, takeEvent,
+  // A text on its way to the program, between the call that gives its
+  // length and the one that copies it into the program's memory.
+  bridgeText: null,
+  startTimer, stopTimer, openDialog, saveFiles, keepProgress, sound, showHelp,
+  setGameRunning(on) {
+    if (on && !page.running) decodeSoundsAhead();
+    page.running = on;
+    document.getElementById('loading').style.display = 'none';
+  },
+  endProgram,
+  // For measurements and the end-to-end tests: whether the program folder
+  // is in the browser's storage as it stands.
+  kept: allKept,
+  stats() {
+    const late = tickLate.map((t) => t.late);
+    const mean = late.length ? late.reduce((a, b) => a + b, 0) / late.length : 0;
+    return {
+      mainStartMs: moments.mainStartAt, firstWindowMs: moments.firstWindowAt, firstDialogMs: moments.firstDialogAt,
+      boardDrawnMs: moments.boardDrawnAt, ticks: late.length, tickLateMeanMs: mean,
+      tickLateWorstMs: late.length ? Math.max(...late) : 0, tickLate: tickLate.slice(), soundStarts: soundStarts.slice(),
+    };
+  },
+};
+
+globalThis.Module = {
+  preRun: [prepareFiles],
+  print: (t) => console.log(t),
+  printErr: (t) => console.warn(t),
+};
+
+relayout();
