@@ -21,6 +21,7 @@ EM_JS(void, wadeway_put_menus, (int id, const char* json), {
 });
 EM_JS(void, wadeway_show_window, (int id, int shown), { Wadeway.showWindow(id, shown !== 0); });
 EM_JS(void, wadeway_remove_window, (int id), { Wadeway.removeWindow(id); });
+EM_JS(void, wadeway_move_focus, (int id, int control), { Wadeway.moveFocus(id, control); });
 EM_ASYNC_JS(void, wadeway_wait_for_event, (), { await Wadeway.waitForEvent(); });
 EM_ASYNC_JS(void, wadeway_yield_turn, (), { await Wadeway.yieldTurn(); });
 // A text from the page crosses in two steps: its length in UTF-8, then its
@@ -106,6 +107,10 @@ void showWindow(int windowId, bool shown) {
 
 void removeWindow(int windowId) {
     wadeway_remove_window(windowId);
+}
+
+void moveFocus(int windowId, int controlId) {
+    wadeway_move_focus(windowId, controlId);
 }
 
 void waitForEvent() {

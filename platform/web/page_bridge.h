@@ -14,6 +14,9 @@ void putControls(int windowId, const std::string& jsonArray);
 void putMenus(int windowId, const std::string& jsonArray);
 void showWindow(int windowId, bool shown);
 void removeWindow(int windowId);
+// Puts the keyboard focus on a control (`controlId`), or on the window itself
+// (0), where a key reaches no control.
+void moveFocus(int windowId, int controlId);
 
 // --- Events. The page keeps one queue of events, each a line of text.
 // Suspends the program until the queue holds an event; the browser runs meanwhile.

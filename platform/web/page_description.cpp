@@ -196,7 +196,15 @@ std::string ariaOf(const Control& control) {
         .text("name", info.name)
         .text("description", info.description)
         .flag("live", info.live)
-        .flag("selected", info.selected);
+        .flag("selected", info.selected)
+        .flag("focusable", info.focusable)
+        .flag("checkable", info.checkable)
+        .flag("checked", info.checked)
+        .flag("readOnly", info.readOnly)
+        // The page says an announcement once, when the count has grown since
+        // it last looked: the same words twice are two announcements.
+        .text("announcement", info.announcement)
+        .number("announcements", info.announcementCount);
     return json.str();
 }
 
@@ -306,7 +314,8 @@ std::string describeMenu(const MenuItem& item, const std::map<const Control*, in
         .text("caption", item.caption())
         .flag("visible", item.visible())
         .flag("enabled", item.enabled())
-        .flag("checked", item.checked());
+        .flag("checked", item.checked())
+        .raw("a11y", ariaOf(item));
     std::string items = "[";
     for (const auto& child : item.items()) {
         if (items.size() > 1) {

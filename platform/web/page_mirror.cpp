@@ -17,6 +17,7 @@ struct PageMirror::Mirrored final : public WindowPeer {
 
     void windowChanged() override { owner->windowChanged(*this); }
     void controlAdded(Control& control) override { owner->controlAdded(*this, control); }
+    void focusMoved(Control* target) override { owner->focusMoved(*this, target); }
     // The page lets go of the window and its controls before any control
     // goes; this object goes with them, so nothing may follow the call.
     void windowDestroyed() override { owner->detach(*window); }
@@ -172,6 +173,11 @@ void PageMirror::controlAdded(Mirrored& mirrored, Control& control) {
     linkControl(mirrored, control);
 }
 
+void PageMirror::focusMoved(Mirrored& mirrored, Control* target) {
+    const auto found = target != nullptr ? controlIds_.find(target) : controlIds_.end();
+    focusMoves_[&mirrored] = found != controlIds_.end() ? found->second : 0;
+}
+
 void PageMirror::show(Window& window) {
     const int id = windowId(window);
     if (id != 0) {
@@ -202,6 +208,7 @@ void PageMirror::detach(Window& window) {
     }
     dirtyWindows_.erase(&m);
     dirtyMenus_.erase(&m);
+    focusMoves_.erase(&m);
     if (window.peer() == &m) {
         window.attachPeer(nullptr);
     }
@@ -270,6 +277,12 @@ void PageMirror::flush() {
         page::putMenus(m->id, menus + "]");
     }
     dirtyMenus_.clear();
+    // The control the focus goes to is shown and enabled in the page by now.
+    std::map<Mirrored*, int> moves;
+    moves.swap(focusMoves_);
+    for (const auto& [m, controlId] : moves) {
+        page::moveFocus(m->id, controlId);
+    }
 }
 
 }  // namespace platform::web

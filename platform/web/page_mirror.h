@@ -47,6 +47,7 @@ class PageMirror {
     void controlChanged(Link& link);
     void windowChanged(Mirrored& mirrored);
     void controlAdded(Mirrored& mirrored, Control& control);
+    void focusMoved(Mirrored& mirrored, Control* target);
     void linkControl(Mirrored& mirrored, Control& control);
     void linkMenu(Mirrored& mirrored, MenuItem& item);
 
@@ -56,6 +57,9 @@ class PageMirror {
     std::set<Link*> dirty_;
     std::set<Mirrored*> dirtyWindows_;
     std::set<Mirrored*> dirtyMenus_;
+    // Where the window has moved the focus since the last flush (0: onto
+    // itself), sent once the page has the controls as they are now.
+    std::map<Mirrored*, int> focusMoves_;
     int nextId_ = 1;
     TextForReading readText_;
 };

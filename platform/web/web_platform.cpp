@@ -303,6 +303,18 @@ void WebPlatform::dispatch(const std::string& event) {
         endedSounds_.insert(toNumber<int>(nextWord(rest)));
         return;
     }
+    if (kind == "focused") {
+        // The user moved the keyboard focus (TAB, the arrows, a click): the
+        // window keeps where it is, to send it on when that control is
+        // hidden or disabled. No handler runs for it.
+        Window* window = mirror_->window(toNumber<int>(nextWord(rest)));
+        if (window == nullptr) {
+            return;
+        }
+        Control* control = mirror_->control(toNumber<int>(nextWord(rest)));
+        window->setFocusedControl(control != nullptr && control->window() == window ? control : nullptr);
+        return;
+    }
     if (kind == "text" || kind == "key" || kind == "focus") {
         // Typing is the browser's own (cursor, selection, paste, the input
         // methods): the page sends the box's whole new text after each change,

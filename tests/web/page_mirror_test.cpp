@@ -165,6 +165,33 @@ TEST_F(WebMirror, SendsWhatAssistiveTechnologyIsToldAndItsChanges) {
     mirror.flush();
     EXPECT_NE(page().callsStartingWith("putControls").at(0).find(R"("description":"Won by Team A")"),
               std::string::npos);
+
+    // An announcement goes with how many the control has made: the same
+    // words twice in one flush are two announcements for the page to say.
+    page().clear();
+    button_->announce("Team A to play");
+    button_->announce("Team A to play");
+    mirror.flush();
+    sent = page().callsStartingWith("putControls").at(0);
+    EXPECT_NE(sent.find(R"("announcement":"Team A to play","announcements":2)"), std::string::npos) << sent;
+
+    // A toggle is checkable while it is off; the menu bar's spacer is
+    // nothing to assistive technology, and not reached.
+    page().clear();
+    file_->add(std::make_unique<platform::MenuItem>("mnuAlternate", "&Alternate")).setCheckable(true);
+    window_.addMenu(std::make_unique<platform::MenuItem>("mnuNoName", "   |"))
+        .setAccessibleRole(platform::AccessibleRole::None);
+    mirror.flush();
+    const std::string menus = page().callsStartingWith("putMenus").at(0);
+    const auto toggle = menus.find(R"("name":"mnuAlternate")");
+    ASSERT_NE(toggle, std::string::npos) << menus;
+    const auto checkable = menus.find(R"("checkable")", toggle);
+    ASSERT_NE(checkable, std::string::npos) << menus;
+    EXPECT_EQ(menus.compare(checkable, 32, R"("checkable":true,"checked":false)"), 0) << menus;
+    const auto spacer = menus.find(R"("name":"mnuNoName")");
+    ASSERT_NE(spacer, std::string::npos) << menus;
+    EXPECT_NE(menus.find(R"("a11y":{"role":"none")", spacer), std::string::npos) << menus;
+    EXPECT_NE(menus.find(R"("focusable":false)", spacer), std::string::npos) << menus;
 }
 
 }  // namespace

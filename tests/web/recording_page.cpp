@@ -57,6 +57,9 @@ void showWindow(int windowId, bool shown) {
 void removeWindow(int windowId) {
     page().calls.push_back("removeWindow " + std::to_string(windowId));
 }
+void moveFocus(int windowId, int controlId) {
+    page().calls.push_back("moveFocus " + std::to_string(windowId) + " " + std::to_string(controlId));
+}
 void waitForEvent() {
     ++page().waits;
     if (!page().events.empty()) {

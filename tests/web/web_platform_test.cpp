@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -367,4 +368,51 @@ TEST_F(WebPlatformTest, ABoxTheUserOnlyReadsTakesNoTextFromThePageAndNamesThePag
     EXPECT_NE(shown.find(R"("text":"Could not write the file\nQuiz.txt\nCannot write \"Quiz.txt\": full")"),
               std::string::npos)
         << shown;
+}
+
+// The page says where the user has put the focus. When the program hides that
+// control, the focus goes to the control it names next (resting on the window
+// while that cannot take it), never on along the tab order to Quit; the page
+// hears of each move after the controls as they now are.
+TEST_F(WebPlatformTest, TheFocusOfAHiddenControlGoesToItsSuccessorOnceThePageHasItShown) {
+    platform::Window window("Wadewayfm");
+    auto& start = window.add(std::make_unique<platform::Button>("btnStart"));
+    auto& quit = window.add(std::make_unique<platform::Button>("Quitbtn"));
+    auto& answer = window.add(std::make_unique<platform::Button>("btnAnswer"));
+    answer.setVisible(false);
+    window.setFocusSuccessors(start, {&answer});
+    start.onClick = [&] { start.setVisible(false); };
+    web_.show(window);
+    const std::string windowId = std::to_string(idOf("Wadewayfm"));
+    const std::string startId = std::to_string(idOf("btnStart"));
+    const std::string answerId = std::to_string(idOf("btnAnswer"));
+
+    page().post("focused " + windowId + " " + startId);
+    page().post("click " + startId);
+    page().clear();
+    web_.processPendingEvents();
+    EXPECT_EQ(window.focusedControl(), nullptr);
+    EXPECT_EQ(page().callsStartingWith("moveFocus"), std::vector<std::string>{"moveFocus " + windowId + " 0"});
+
+    page().clear();
+    answer.setVisible(true);
+    web_.processPendingEvents();
+    EXPECT_EQ(window.focusedControl(), &answer);
+    const auto& calls = page().calls;
+    const auto moved = std::find(calls.begin(), calls.end(), "moveFocus " + windowId + " " + answerId);
+    const auto shown = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.starts_with("putControls") && call.find("\"id\":" + answerId + ",") != std::string::npos;
+    });
+    ASSERT_NE(moved, calls.end());
+    EXPECT_LT(shown, moved) << "the page has the control shown before it takes the focus";
+
+    // A number the window does not hold is the window itself; one for no
+    // window is passed over.
+    page().post("focused " + windowId + " " + std::to_string(idOf("Quitbtn")));
+    web_.processPendingEvents();
+    EXPECT_EQ(window.focusedControl(), &quit);
+    page().post("focused " + windowId + " 999");
+    page().post("focused 999 " + answerId);
+    web_.processPendingEvents();
+    EXPECT_EQ(window.focusedControl(), nullptr);
 }

@@ -149,6 +149,7 @@ async function typeEntries(page, entries) {
     await page.keyboard.type(e.answer);
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.closest('[data-name]')?.dataset.name), 'btnStore');
+    const stored = await storedSaid(page);
     await page.keyboard.press('Enter');
     // ENTER empties the question and the answer; the key stays for the next entry.
     await page.waitForFunction(() => {
@@ -156,10 +157,23 @@ async function typeEntries(page, entries) {
       const a = document.querySelector('.win[data-name="Form1"] [data-name="Text2"] .field');
       return q.value === '' && a.value === '';
     }, null, { timeout: 10000 });
+    // What the emptied boxes cannot tell is said: the entry is in the list.
+    await page.waitForFunction((before) => {
+      const said = /Entry stored, (\d+) in the list/.exec(
+        document.querySelector('.win[data-name="Form1"] .announcer').textContent);
+      return said && Number(said[1]) > before;
+    }, stored, { timeout: 10000 });
     assert.equal(await field(page, 'Text4').inputValue(), e.key);
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
   }
+}
+
+// How many entries the window's live region last said the list holds (0 before any).
+async function storedSaid(page) {
+  const said = /Entry stored, (\d+) in the list/.exec(
+    await page.locator('.win[data-name="Form1"] .announcer').textContent());
+  return said ? Number(said[1]) : 0;
 }
 
 async function chooseMenu(page, item) {
@@ -367,6 +381,10 @@ test('Check a question file reports a good file and names the problems of a bad 
     await chooseListed(page, 'Short Quiz.txt');
     assert.match(await reportText(page), /No problems found/);
     assert.match(await report(page).locator('.titlebar .title').first().textContent(), /Check - Short Quiz\.txt/);
+    // The report is named by what it reports, and only read.
+    const box = report(page).getByRole('textbox', { name: 'Check - Short Quiz.txt', exact: true });
+    assert.equal(await box.count(), 1);
+    assert.equal(await box.evaluate((el) => el.readOnly), true);
     await closeReport(page);
 
     await chooseMenu(page, 'mnuCheck');

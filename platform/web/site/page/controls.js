@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of a window as elements of the page, drawn from the data the
 // program sends for each, and what the user does with them as events.
-import { applyAria } from './aria.js';
+import { applyAria, hearChanges } from './aria.js';
 import { accessKeyOf, applyFont, fitText, plainCaption, setCaptionText } from './captions.js';
 import { postUser } from './events.js';
 import { pxBox } from './scale.js';
 import { drawShape } from './shapes.js';
 import { drawSite, setBoardTabStops, siteClick, siteHover, siteKey } from './sites.js';
 import { page } from './state.js';
-import { activeWindow, controlEls, windows } from './windows.js';
+import { activeWindow, controlEls, focusableOf, windows } from './windows.js';
 
 function place(el, d) {
   const b = pxBox(d.rect);
@@ -96,6 +96,7 @@ function makeControl(w, d) {
   }
   el.classList.add('ctl', 'ctl-' + d.kind);
   el.dataset.name = d.index >= 0 ? `${d.name}(${d.index})` : d.name;
+  el.dataset.id = d.id;
   return el;
 }
 
@@ -104,6 +105,7 @@ export function putControls(windowId, list) {
   if (!w) return;
   for (const d of list) {
     let c = controlEls.get(d.id);
+    const before = c ? c.data : null;
     if (!c) {
       const el = makeControl(w, d);
       c = { el, data: d, windowId, inner: el.querySelector('.inner') };
@@ -114,8 +116,30 @@ export function putControls(windowId, list) {
     const parent = parentFor(w, d);
     if (c.el.parentNode !== parent) parent.appendChild(c.el);
     renderControl(c);
+    hearChanges(c, before);
   }
   setBoardTabStops(windowId);
+}
+
+// The program moved the focus off a control it hid or disabled: to the
+// control it names (`controlId`), or onto the window itself (0). Only a
+// focus that is in this window, or was lost with the control that had it,
+// is moved; under a modal box it goes there once the box is closed.
+export function moveFocus(windowId, controlId) {
+  const w = windows.get(windowId);
+  if (!w) return;
+  const c = controlEls.get(controlId);
+  const target = controlId ? focusableOf(c) : w.client;
+  if (!target) return;
+  const doc = w.el.ownerDocument;
+  const held = (el) => !el || el === doc.body || w.el.contains(el);
+  if (page.modal) {
+    if (held(page.modal.returnFocus)) page.modal.returnFocus = target;
+    return;
+  }
+  if (!held(doc.activeElement)) return;
+  target.focus({ preventScroll: true });
+  if (c && c.data.kind === 'site') setBoardTabStops(windowId);
 }
 
 export function renderControl(c) {

@@ -8,6 +8,10 @@ import { activeWindow, layoutWindow, windows } from './windows.js';
 
 let openMenu = null; // { w, index, el }
 
+// An entry that is only to be seen (the spacer at the start of the bar) is
+// neither reached by the keys nor read.
+const spoken = (m) => !m.a11y || m.a11y.role !== 'none';
+
 export function putMenus(windowId, menus) {
   const w = windows.get(windowId);
   if (!w) return;
@@ -28,7 +32,8 @@ export function renderMenus(w) {
     if (!m.visible) return;
     const b = document.createElement('div');
     b.className = 'menutitle';
-    b.setAttribute('role', 'menuitem');
+    if (spoken(m)) b.setAttribute('role', 'menuitem');
+    else b.setAttribute('aria-hidden', 'true');
     b.dataset.name = m.name;
     setCaptionText(b, m.caption);
     b.classList.toggle('disabled', !m.enabled);
@@ -69,8 +74,12 @@ function dropMenu(w, index, click, active) {
     row.className = 'menuitem';
     row.dataset.name = item.name;
     row.dataset.index = k;
-    row.setAttribute('role', item.checked ? 'menuitemcheckbox' : 'menuitem');
-    if (item.checked) row.setAttribute('aria-checked', 'true');
+    // A toggle says that it is one, and whether it is on, also while off.
+    const checkable = item.a11y ? item.a11y.checkable : item.checked;
+    row.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
+    if (checkable) row.setAttribute('aria-checked', item.checked ? 'true' : 'false');
+    if (!item.enabled) row.setAttribute('aria-disabled', 'true');
+    if (!spoken(item)) row.setAttribute('aria-hidden', 'true');
     row.setAttribute('aria-label', plainCaption(item.caption));
     const mark = document.createElement('span');
     mark.className = 'mark';
@@ -117,7 +126,7 @@ export function closeMenusOutside(target) {
 }
 
 function visibleMenuIndexes(w) {
-  return w.menus.map((m, i) => (m.visible ? i : -1)).filter((i) => i >= 0);
+  return w.menus.map((m, i) => (m.visible && spoken(m) ? i : -1)).filter((i) => i >= 0);
 }
 
 // The keys of the menus, as on the desktop: Alt or F10 alone opens the first
@@ -129,7 +138,7 @@ export function menuKey(e) {
   const key = e.key;
   if (openMenu) {
     const m = openMenu.w.menus[openMenu.index];
-    const rows = m.items.map((it, k) => ({ it, k })).filter((x) => x.it.visible && x.it.caption !== '-');
+    const rows = m.items.map((it, k) => ({ it, k })).filter((x) => x.it.visible && x.it.caption !== '-' && spoken(x.it));
     const pos = rows.findIndex((x) => x.k === openMenu.active);
     if (key === 'Escape') { closeMenus(); return true; }
     if (key === 'ArrowDown' || key === 'ArrowUp') {

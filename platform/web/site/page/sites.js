@@ -9,7 +9,8 @@ import { svgNS } from './state.js';
 import { controlEls, windows } from './windows.js';
 
 // The stones of an array are one stop of the tab order: TAB reaches the
-// first one that can be used; the arrows go between them.
+// first one that can be used; the arrows go between every one shown, so that
+// a stone that cannot be played (a won one) is reached to be read.
 function arrayOf(c) {
   const w = windows.get(c.windowId);
   if (!w) return [];
@@ -26,7 +27,7 @@ export function setBoardTabStops(windowId) {
     if (c.data.kind !== 'site' || seen.has(c.data.name)) continue;
     seen.add(c.data.name);
     const members = arrayOf(c);
-    const focused = members.find((m) => m.el === document.activeElement && m.data.usable);
+    const focused = members.find((m) => m.el === m.el.ownerDocument.activeElement && m.data.visible);
     const entry = focused || members.find((m) => m.data.usable);
     for (const m of members) m.el.tabIndex = m === entry ? 0 : -1;
   }
@@ -50,7 +51,7 @@ export function siteKey(id, e) {
   const at = members.indexOf(c);
   for (let k = 1; k < n; ++k) {
     const next = members[(at + step * k + n * n) % n];
-    if (next.data.usable) {
+    if (next.data.visible) {
       for (const m of members) m.el.tabIndex = m === next ? 0 : -1;
       next.el.focus();
       return;

@@ -6,7 +6,8 @@
 // into the object `Wadeway`, and finds its settings in `Module`: both are
 // made here, before the page starts the program's script.
 import { unlockAudio } from './audio.js';
-import { buttonKey, escapeKey, putControls, renderControl } from './controls.js';
+import { speakPending } from './aria.js';
+import { buttonKey, escapeKey, moveFocus, putControls, renderControl } from './controls.js';
 import { dialogKey, openDialog } from './dialogs.js';
 import { endProgram } from './ending.js';
 import { takeEvent, waitForEvent, yieldTurn } from './events.js';
@@ -54,13 +55,18 @@ document.addEventListener('mouseup', () => { moments.lastInputAt = performance.n
 window.addEventListener('resize', () => relayout());
 
 globalThis.Wadeway = {
-  putWindow, putControls, putMenus, showWindow,
+  putWindow, putControls, putMenus, showWindow, moveFocus,
   // A menu of a window taken away goes with it.
   removeWindow(id) {
     forgetWindow(id);
     closeMenus();
   },
-  waitForEvent, yieldTurn, takeEvent,
+  // The program waits for the user or a timer: what it has to say is said now.
+  waitForEvent() {
+    speakPending();
+    return waitForEvent();
+  },
+  yieldTurn, takeEvent,
   // A text on its way to the program, between the call that gives its
   // length and the one that copies it into the program's memory.
   bridgeText: null,

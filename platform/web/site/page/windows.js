@@ -67,9 +67,27 @@ export function putWindow(id, data) {
     menubar.setAttribute('role', 'menubar');
     const client = document.createElement('div');
     client.className = 'client';
-    el.append(titlebar, menubar, client);
+    // Where the focus rests while none of the controls the program names
+    // after a hidden one can take it: a key there presses nothing.
+    client.tabIndex = -1;
+    // What the program says aloud in this window (aria.js).
+    const announcer = document.createElement('div');
+    announcer.className = 'announcer';
+    announcer.setAttribute('aria-live', 'polite');
+    announcer.setAttribute('aria-atomic', 'true');
+    el.append(titlebar, menubar, client, announcer);
+    // The program keeps which control has the focus, to send it on when
+    // that control is hidden or disabled.
+    el.addEventListener('focusin', (e) => {
+      const ctl = e.target.closest('.ctl');
+      const cid = ctl && el.contains(ctl) ? Number(ctl.dataset.id) : 0;
+      if (w.focusedId !== cid && !page.ended) {
+        w.focusedId = cid;
+        post(`focused ${id} ${cid}`);
+      }
+    });
     stage().appendChild(el);
-    w = { id, el, titlebar, title, menubar, client, menus: [], controls: new Map() };
+    w = { id, el, titlebar, title, menubar, client, announcer, menus: [], controls: new Map(), focusedId: -1 };
     windows.set(id, w);
   }
   w.data = data;
@@ -111,7 +129,7 @@ export function showWindow(id, shown) {
 }
 
 // The element of a control that takes the keyboard focus.
-function focusableOf(c) {
+export function focusableOf(c) {
   if (!c || !c.data.usable) return null;
   return c.data.kind === 'textbox' ? c.el.firstChild : c.el;
 }
