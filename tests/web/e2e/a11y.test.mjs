@@ -235,11 +235,13 @@ test('a turn is played with the keyboard alone, and the stone tells its state', 
   const counts = team === 'Team A' ? 'Team A holds 1 stones, Team B holds 0' : 'Team A holds 0 stones, Team B holds 1';
   assert.equal((await spoken(board().locator('[data-name="Lamp1"]'))).description, counts);
 
-  // Right has put itself away: the focus goes on to the board, at its first
-  // open stone; the arrows go in board order and reach the won stone too,
-  // read but not played; SPACE chooses an open one.
-  await page.waitForFunction(() => document.activeElement?.closest('[data-name]')?.dataset.name === 'RoundButton1(0)',
-    null, { timeout: 5000 });
+  // TAB enters the board at its first open stone; the arrows go in board
+  // order and reach the won stone too, read but not played; SPACE chooses
+  // an open one.
+  for (let k = 0; k < 40 && !(await stone(0).evaluate((el) => el === document.activeElement)); ++k) {
+    await page.keyboard.press('Tab');
+  }
+  assert.ok(await stone(0).evaluate((el) => el === document.activeElement), 'TAB reaches the first stone');
   assert.ok(await stone(0).evaluate((el) => el.matches(':focus-visible')), 'the focus ring shows');
   await page.keyboard.press('ArrowRight');
   assert.ok(await stone(1).evaluate((el) => el === document.activeElement));
@@ -263,13 +265,28 @@ test('a turn is played with the keyboard alone, and the stone tells its state', 
     null,
     { timeout: 5000 },
   );
+
+  // The stone chosen locks the board: the focus goes on to Get Answer. With
+  // the focus on Right, Wrong pressed elsewhere (as the quizmaster's view
+  // presses it) puts Right away: the focus goes on to the first open stone.
+  const focusReaches = (name) => page.waitForFunction(
+    (n) => document.activeElement?.closest('[data-name]')?.dataset.name === n, name, { timeout: 10000 });
+  await focusReaches('btnAnswer');
+  await page.keyboard.press('Enter');
+  await right.waitFor({ state: 'visible' });
+  for (let k = 0; k < 40 && !(await right.evaluate((el) => el === document.activeElement)); ++k) {
+    await page.keyboard.press('Shift+Tab');
+  }
+  await board().getByRole('button', { name: 'Wrong', exact: true }).dispatchEvent('click');
+  await heard(literally(`Wrong, stone ${await captionOf(12)} stays open`));
+  await focusReaches('RoundButton1(0)');
   assert.deepEqual(pageErrors, []);
 });
 
 test('the team letters option marks the won stone', async () => {
   assert.equal(await stone(11).locator('.badge').count(), 0, 'no letter while the option is off');
   await board().getByRole('menuitem', { name: 'Game Play', exact: true }).dispatchEvent('mousedown');
-  await page.getByRole('menuitem', { name: 'Team Letters on Won Stones', exact: true }).click();
+  await page.getByRole('menuitemcheckbox', { name: 'Team Letters on Won Stones', exact: true }).click();
   await stone(11).locator('.badge').waitFor({ timeout: 5000 });
   assert.match(await stone(11).locator('.badge').textContent(), /^[AB]$/);
   assert.equal(await stone(12).locator('.badge').count(), 0, 'an open stone has no letter');
