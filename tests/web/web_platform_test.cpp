@@ -386,6 +386,7 @@ TEST_F(WebPlatformTest, TheFocusOfAHiddenControlGoesToItsSuccessorOnceThePageHas
     const std::string windowId = std::to_string(idOf("Wadewayfm"));
     const std::string startId = std::to_string(idOf("btnStart"));
     const std::string answerId = std::to_string(idOf("btnAnswer"));
+    const std::string quitId = std::to_string(idOf("Quitbtn"));
 
     page().post("focused " + windowId + " " + startId);
     page().post("click " + startId);
@@ -408,7 +409,7 @@ TEST_F(WebPlatformTest, TheFocusOfAHiddenControlGoesToItsSuccessorOnceThePageHas
 
     // A number the window does not hold is the window itself; one for no
     // window is passed over.
-    page().post("focused " + windowId + " " + std::to_string(idOf("Quitbtn")));
+    page().post("focused " + windowId + " " + quitId);
     web_.processPendingEvents();
     EXPECT_EQ(window.focusedControl(), &quit);
     page().post("focused " + windowId + " 999");
