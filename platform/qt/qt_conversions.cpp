@@ -5,41 +5,12 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <array>
 
 #include "platform/qt/twips.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/font_stand_ins.h"
 
 namespace platform::qt {
-
-namespace {
-
-// Faces the programs ask for that a Linux machine usually lacks, what stands
-// in for each (the first one present wins), and the weight the stand-in needs
-// to look like the original: a heavy face has no heavy variant of its own here.
-struct FontStandIn {
-    const char* family;
-    std::array<const char*, 3> substitutes;
-    int minimumWeight;
-};
-
-constexpr std::array<FontStandIn, 4> kStandIns = {{
-    {"Arial", {"Liberation Sans", "DejaVu Sans", nullptr}, 0},
-    {"Arial Black", {"DejaVu Sans", "Liberation Sans", nullptr}, 900},
-    {"NATURALBORN", {"URW Gothic", "DejaVu Sans", nullptr}, 0},
-    {"MS Sans Serif", {"DejaVu Sans", "Liberation Sans", nullptr}, 0},
-}};
-
-const FontStandIn* standInFor(const QString& family) {
-    for (const FontStandIn& s : kStandIns) {
-        if (family.compare(QLatin1String(s.family), Qt::CaseInsensitive) == 0) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 QColor toQColor(Color color) {
     return QColor::fromRgb(paintedRgb(color));
@@ -54,11 +25,7 @@ QFont toQFont(const FontDesc& font) {
     const QString family = toQString(font.name);
     QFont f(family);
     f.setPixelSize(std::max(1, pointsToPixels(font.size)));
-    int weight = std::clamp<int>(font.weight, 1, 1000);
-    if (const FontStandIn* s = standInFor(family)) {
-        weight = std::max(weight, s->minimumWeight);
-    }
-    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setWeight(static_cast<QFont::Weight>(drawnWeight(font)));
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setStrikeOut(font.strikethrough);
@@ -66,14 +33,15 @@ QFont toQFont(const FontDesc& font) {
 }
 
 void installFontSubstitutions() {
-    for (const FontStandIn& s : kStandIns) {
+    const auto latin1 = [](std::string_view name) {
+        return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+    };
+    for (const FontStandIn& s : fontStandIns()) {
         QStringList substitutes;
-        for (const char* name : s.substitutes) {
-            if (name != nullptr) {
-                substitutes << QLatin1String(name);
-            }
+        for (std::string_view face : s.faces) {
+            substitutes << latin1(face);
         }
-        QFont::insertSubstitutions(QLatin1String(s.family), substitutes);
+        QFont::insertSubstitutions(latin1(s.family), substitutes);
     }
 }
 

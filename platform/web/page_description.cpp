@@ -12,6 +12,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/font_stand_ins.h"
 
 namespace platform::web {
 
@@ -40,11 +41,14 @@ class Json {
         box.number("l", r.left).number("t", r.top).number("w", r.width).number("h", r.height);
         return raw(key, box.str());
     }
+    // The page draws with the faces and the weight the platform picks for
+    // every backend, stand-ins included.
     Json& font(const char* key, const FontDesc& f) {
         Json desc;
         desc.text("name", f.name)
+            .raw("faces", jsonQuotedList(facesFor(f)))
             .number("size", f.size)
-            .number("weight", f.weight)
+            .number("weight", drawnWeight(f))
             .flag("italic", f.italic)
             .flag("underline", f.underline)
             .flag("strike", f.strikethrough);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/files/file_filter.h"
+#include "platform/text/json_text.h"
 #include "platform/text/text_compare.h"
 #include "platform/text/translation.h"
 #include "platform/web/page_description.h"
@@ -106,17 +107,6 @@ bool matchFrom(std::string_view name, std::string_view pattern) {
         pattern.remove_prefix(1);
     }
     return name.empty();
-}
-
-std::string jsonList(const std::vector<std::string>& names) {
-    std::string list = "[";
-    for (const std::string& name : names) {
-        if (list.size() > 1) {
-            list += ',';
-        }
-        list += jsonText(name);
-    }
-    return list + "]";
 }
 
 // What a filter's choice holds, as a list is titled: its description without
@@ -228,8 +218,8 @@ std::string describeOpenDialog(const OpenDialogRequest& request, const PagePaths
                                                                  : "\"read\"";
     return std::string("{\"type\":\"open\",\"title\":") +
            titleOf(request.title.empty() ? tr("Open") : request.title) +
-           ",\"folder\":" + jsonText(files.folder) + ",\"files\":" + jsonList(files.files) +
-           ",\"kept\":" + jsonText(paths.kept) + ",\"keptFiles\":" + jsonList(files.keptFiles) +
+           ",\"folder\":" + jsonText(files.folder) + ",\"files\":" + jsonQuotedList(files.files) +
+           ",\"kept\":" + jsonText(paths.kept) + ",\"keptFiles\":" + jsonQuotedList(files.keptFiles) +
            ",\"chosen\":" + jsonText(paths.chosen) + ",\"tooLarge\":" + jsonText(paths.tooLarge) +
            ",\"listName\":" +
            jsonText(filters.empty() ? std::string() : listNameOf(filters[chosen].description)) +
