@@ -86,7 +86,7 @@ Status writeClassList(const fs::path& file, const std::vector<ClassEntry>& entri
     }
     // The same atomic replace as every file the programs rewrite: a crash
     // leaves the old registry or the new one, and no stray copy beside it.
-    const Result<void> written = replaceFileContents(file, bytes);
+    const platform::Result<void> written = replaceFileContents(file, bytes);
     if (!written.ok()) {
         return Status::error(StatusCode::RegistryFailed, written.error());
     }

@@ -281,7 +281,7 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
 }
 
 Status writeFormFile(const std::filesystem::path& path, const std::vector<FormControl>& controls) {
-    const Result<void> written = replaceTextFile(path, formatForm(controls));
+    const platform::Result<void> written = replaceTextFile(path, formatForm(controls));
     return written.ok() ? Status::success() : Status::error(StatusCode::Failed, written.error());
 }
 

@@ -298,7 +298,11 @@ TEST_F(MessageBoxTest, AMessageBoxShowsThePlatformsButtonsAndAnswersWithTheOneCh
         request.buttons = c.buttons;
         request.defaultButton = c.defaultButton;
         EXPECT_EQ(showMessageBox(request, nullptr), c.result) << c.captions.join(' ').toStdString();
-        EXPECT_EQ(captions, c.captions);
+        // Where each stands is the desktop style's (by its role), so only which ones are compared.
+        QStringList expected = c.captions;
+        expected.sort();
+        captions.sort();
+        EXPECT_EQ(captions, expected);
         EXPECT_EQ(defaultCaption, c.defaultCaption);
     }
 }
