@@ -118,9 +118,9 @@ QuestionSave saveQuestionLines(const std::string& path, QuestionFileOrigin& orig
         return save;
     }
     const auto written = platform::replaceTextFile(path, lines);
-    if (!written.ok) {
+    if (!written.ok()) {
         save.outcome = SaveOutcome::Failed;
-        save.error = written.error;
+        save.error = written.error();
         return save;
     }
     origin = QuestionFileOrigin::of(path, lines);

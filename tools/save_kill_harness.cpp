@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const auto b = version(2);
     const std::string bytesA = bytesOf(a);
     const std::string bytesB = bytesOf(b);
-    if (!platform::replaceTextFile(file, a).ok) {
+    if (!platform::replaceTextFile(file, a).ok()) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
         return 2;
     }
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         ++saves;
     }
     const Leftovers afterKills = leftoversBeside(file);
-    const bool saved = platform::replaceTextFile(file, a).ok;
+    const bool saved = platform::replaceTextFile(file, a).ok();
     const Leftovers afterSave = leftoversBeside(file);
 
     std::printf("folder: %s\n", folder.c_str());

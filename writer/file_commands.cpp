@@ -81,13 +81,13 @@ void Form1::mnuImport_Click() {
     if (path.empty()) {
         return;
     }
-    const platform::FileBytes read = platform::readFileBytes(std::filesystem::path(path), kMaxCsvBytes);
+    const platform::Result<std::string> read = platform::readFileBytes(std::filesystem::path(path), kMaxCsvBytes);
     SpreadsheetImport result;
-    if (!read.ok) {
+    if (!read.ok()) {
         result.error = platform::fill(platform::tr("The file cannot be read: %1"),
-                                      {platform::decodeForDisplay(read.error)});
+                                      {platform::decodeForDisplay(read.error())});
     } else {
-        result = importSpreadsheet(read.bytes);
+        result = importSpreadsheet(*read);
     }
     // Each row becomes an entry as if typed and entered; rows past the most
     // the list can hold are left out and reported like any other.
@@ -149,11 +149,11 @@ void Form1::mnuExport_Click() {
     if (chosen.cancelled || chosen.fileName.empty()) {
         return;
     }
-    const platform::TextWriteResult written =
+    const platform::Result<void> written =
         platform::replaceTextFile(std::filesystem::path(chosen.fileName), exportSpreadsheet(entries));
-    if (!written.ok) {
+    if (!written.ok()) {
         platform_.messageBox(
-            {platform::tr("Could not write the file") + "\r\n" + chosen.fileName + "\r\n" + written.error,
+            {platform::tr("Could not write the file") + "\r\n" + chosen.fileName + "\r\n" + written.error(),
              platform::tr(kExportTitle), platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
         return;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/files/line_reading.h"
+#include "platform/text/encodings.h"
 #include "platform/text/text_compare.h"
 #include "platform/text/translation.h"
 
@@ -23,35 +24,6 @@ std::string groupedNumber(std::size_t n) {
         digits.insert(at - 3, 1, ',');
     }
     return digits;
-}
-
-// Valid UTF-8 (what foldCase hands back) to wide characters, which
-// are UTF-32 code points on this platform.
-std::wstring widen(std::string_view utf8) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0xF0) {
-            extra = 3;
-            cp = lead & 0x07u;
-        } else if (lead >= 0xE0) {
-            extra = 2;
-            cp = lead & 0x0Fu;
-        } else if (lead >= 0xC0) {
-            extra = 1;
-            cp = lead & 0x1Fu;
-        }
-        ++i;
-        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-    }
-    return out;
 }
 
 // Applies the permutation `order` (new slot i holds old slot order[i]).
@@ -82,7 +54,9 @@ KeyOrder::SortKey KeyOrder::sortKey(std::string_view keyBytes) const {
     }
     SortKey key;
     key.folded = platform::foldCase(keyBytes);
-    const std::wstring text = widen(key.folded);
+    // Wide characters are UTF-32 code points on this platform.
+    const std::u32string characters = platform::codePointsOf(key.folded);
+    const std::wstring text(characters.begin(), characters.end());
     const auto& collate = std::use_facet<std::collate<wchar_t>>(locale_);
     // The leading mark keeps every non-empty key after the empty one, even
     // where a locale gives a key of ignorable characters no weight at all.

@@ -90,10 +90,10 @@ void Form1::Write(SaveWork& work) {
     }
     const std::string& path = CommonDialog1.fileName;
     // Replaced as a whole: a failure leaves the file as it was, never empty.
-    const platform::TextWriteResult written = platform::replaceTextFile(
+    const platform::Result<void> written = platform::replaceTextFile(
         std::filesystem::path(path), questionFileLines(work.keys, work.questions, work.answers));
-    if (!written.ok) {
-        saveFailed(platform::tr("Could not write the file") + "\r\n" + path, written.error);
+    if (!written.ok()) {
+        saveFailed(platform::tr("Could not write the file") + "\r\n" + path, written.error());
         return;
     }
     EntryKeys.assign(1, std::string());

@@ -184,7 +184,7 @@ void EntryKeeper::keep() {
     std::filesystem::create_directories(file_.parent_path(), ignored);
     // A failure to keep is not the teacher's to answer in the middle of
     // typing: the list itself is untouched, and the next change tries again.
-    if (!platform::replaceTextFile(file_, unsavedEntryLines(form_)).ok) {
+    if (!platform::replaceTextFile(file_, unsavedEntryLines(form_)).ok()) {
         return;
     }
     keptState_ = state;

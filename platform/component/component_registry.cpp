@@ -86,9 +86,9 @@ Status writeClassList(const fs::path& file, const std::vector<ClassEntry>& entri
     }
     // The same atomic replace as every file the programs rewrite: a crash
     // leaves the old registry or the new one, and no stray copy beside it.
-    const TextWriteResult written = replaceFileContents(file, bytes);
-    if (!written.ok) {
-        return Status::error(StatusCode::RegistryFailed, written.error);
+    const platform::Result<void> written = replaceFileContents(file, bytes);
+    if (!written.ok()) {
+        return Status::error(StatusCode::RegistryFailed, written.error());
     }
     return Status::success();
 }

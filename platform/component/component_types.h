@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/types.h"
 
 // The values that pass between a component control and its host: class and
@@ -86,31 +87,17 @@ struct Status {
     Status within(std::string_view context) const;
 };
 
-// A value or the Status that says why there is none.
+// A value or the Status that says why there is none. A Status that says
+// all went well, given as the reason, still means there is no value.
 template <class T>
-class Result {
+class Result : public platform::Result<T, Status> {
   public:
-    Result(T value) : value_(std::move(value)) {}
-    Result(Status failure) : status_(std::move(failure)) {
-        if (status_.ok()) {
-            status_ = Status::error(StatusCode::Failed, "no value");
-        }
-    }
-
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const Status& status() const { return status_; }
-    T& value() { return *value_; }
-    const T& value() const { return *value_; }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
-
-  private:
-    std::optional<T> value_;
-    Status status_;
+    Result(T value) : platform::Result<T, Status>(std::move(value)) {}
+    Result(Status failure)
+        : platform::Result<T, Status>(failure.ok() ? Status::error(StatusCode::Failed, "no value")
+                                                   : std::move(failure)) {}
+    // The component boundary calls its reason a status.
+    const Status& status() const { return this->error(); }
 };
 
 // A font as an object: shared by whoever holds it, and observable, so that a

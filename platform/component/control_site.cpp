@@ -8,7 +8,6 @@
 
 namespace platform {
 
-using com::Result;
 using com::Status;
 using com::StatusCode;
 using com::Variant;
@@ -53,10 +52,10 @@ Status notAttached() {
 
 }  // namespace
 
-Result<std::unique_ptr<ControlSite>> ControlSite::create(com::ComponentRuntime& runtime,
+com::Result<std::unique_ptr<ControlSite>> ControlSite::create(com::ComponentRuntime& runtime,
                                                          const com::Guid& classId, std::string name,
                                                          int index, TwipsRect rect) {
-    Result<com::ObjectPtr> instance = runtime.createInstance(classId);
+    com::Result<com::ObjectPtr> instance = runtime.createInstance(classId);
     if (!instance.ok()) {
         return instance.status();
     }
@@ -135,8 +134,8 @@ Status ControlSite::load(com::PropertyBag& bag) {
     if (control_ == nullptr) {
         return notAttached();
     }
-    const Result<Variant> extentX = bag.read("_extentx", Variant());
-    const Result<Variant> extentY = bag.read("_extenty", Variant());
+    const com::Result<Variant> extentX = bag.read("_extentx", Variant());
+    const com::Result<Variant> extentY = bag.read("_extenty", Variant());
     if (extentX.ok() && extentY.ok() && !extentX->isEmpty() && !extentY->isEmpty()) {
         const auto x = extentX->toInt32();
         const auto y = extentY->toInt32();
@@ -196,7 +195,7 @@ std::vector<com::Guid> ControlSite::propertyPages() const {
     return control_ != nullptr ? control_->propertyPages() : std::vector<com::Guid>{};
 }
 
-Result<Variant> ControlSite::getProperty(com::DispatchId id) {
+com::Result<Variant> ControlSite::getProperty(com::DispatchId id) {
     if (control_ == nullptr) {
         return notAttached();
     }
@@ -217,7 +216,7 @@ Status ControlSite::setPropertyRef(com::DispatchId id, const Variant& value) {
     return dispatch().putPropertyRef(id, value);
 }
 
-Result<Variant> ControlSite::invoke(com::DispatchId id, const std::vector<Variant>& arguments) {
+com::Result<Variant> ControlSite::invoke(com::DispatchId id, const std::vector<Variant>& arguments) {
     if (control_ == nullptr) {
         return notAttached();
     }
@@ -293,7 +292,7 @@ Status ControlSite::setFontSize(float points) {
 }
 
 namespace {
-bool truthOf(const Result<Variant>& v) {
+bool truthOf(const com::Result<Variant>& v) {
     return v.ok() && v->toBool().valueOr(kFalse).isTrue();
 }
 }  // namespace

@@ -281,8 +281,8 @@ Result<std::vector<FormControl>> parseForm(const std::vector<std::string>& lines
 }
 
 Status writeFormFile(const std::filesystem::path& path, const std::vector<FormControl>& controls) {
-    const TextWriteResult written = replaceTextFile(path, formatForm(controls));
-    return written.ok ? Status::success() : Status::error(StatusCode::Failed, written.error);
+    const platform::Result<void> written = replaceTextFile(path, formatForm(controls));
+    return written.ok() ? Status::success() : Status::error(StatusCode::Failed, written.error());
 }
 
 Result<std::vector<FormControl>> readFormFile(const std::filesystem::path& path) {

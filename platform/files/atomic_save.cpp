@@ -200,7 +200,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+Result<void> replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     std::string bytes;
     std::size_t total = 0;
     for (const auto& line : lines) {
@@ -209,7 +209,7 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
     try {
         bytes.reserve(total);
     } catch (const std::bad_alloc&) {
-        return {false, cannotWrite(path, ENOMEM)};
+        return cannotWrite(path, ENOMEM);
     }
     for (const auto& line : lines) {
         bytes += line;
@@ -218,8 +218,7 @@ TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::ve
     return replaceFileContents(path, bytes);
 }
 
-TextWriteResult replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    TextWriteResult result;
+Result<void> replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path target = targetOf(path);
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
 
@@ -229,15 +228,11 @@ TextWriteResult replaceFileContents(const std::filesystem::path& path, std::stri
     // The rename needs only the folder's permission; the teacher's protection
     // of the file itself is what decides.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        result.error = cannotWrite(target, errno);
-        return result;
+        return cannotWrite(target, errno);
     }
     removeLeftovers(folder, target.filename().string());
 
-    const auto fail = [&](int err) {
-        result.error = cannotWrite(target, err);
-        return result;
-    };
+    const auto fail = [&](int err) { return Result<void>(cannotWrite(target, err)); };
     const auto finish = [&](FileDescriptor& fd) -> int {
         int err = 0;
         if (!writeAll(fd.get(), bytes.data(), bytes.size(), err)) {
@@ -295,8 +290,7 @@ TextWriteResult replaceFileContents(const std::filesystem::path& path, std::stri
         return fail(err);
     }
     syncFolder(folder);
-    result.ok = true;
-    return result;
+    return Result<void>::success();
 }
 
 }  // namespace platform

@@ -6,12 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/result.h"
 
-struct TextWriteResult {
-    bool ok = false;
-    std::string error;
-};
+namespace platform {
 
 // Replaces the file's contents with `bytes`, atomically: the bytes go to a
 // new file in the same folder, which is flushed to disk and only then renamed
@@ -21,9 +18,9 @@ struct TextWriteResult {
 // is removed by the next save of the same file. A file the user may not write
 // is not replaced, even where its folder would allow the rename. On any
 // failure the old file stays whole.
-TextWriteResult replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+Result<void> replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes every line followed by CR LF, replacing the file as above.
-TextWriteResult replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+Result<void> replaceTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 }  // namespace platform

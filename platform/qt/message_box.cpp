@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <cstddef>
+#include <QPushButton>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/qt_conversions.h"
+#include "platform/text/translation.h"
+#include "platform/ui/message_buttons.h"
 
 namespace platform::qt {
 
@@ -29,72 +32,51 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSet {
-    QMessageBox::StandardButtons buttons;
-    // In the order they stand: the request names its default button by place.
-    std::vector<QMessageBox::StandardButton> order;
-    QMessageBox::StandardButton escape;
-};
-
-ButtonSet buttonsOf(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::Ok:
-            break;
-        case MessageButtons::OkCancel:
-            return {QMessageBox::Ok | QMessageBox::Cancel,
-                    {QMessageBox::Ok, QMessageBox::Cancel},
-                    QMessageBox::Cancel};
-        case MessageButtons::YesNoCancel:
-            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
-                    QMessageBox::Cancel};
-        case MessageButtons::YesNo:
-            return {QMessageBox::Yes | QMessageBox::No, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
-        case MessageButtons::RetryCancel:
-            return {QMessageBox::Retry | QMessageBox::Cancel,
-                    {QMessageBox::Retry, QMessageBox::Cancel},
-                    QMessageBox::Cancel};
+// Qt's own kind of each button, for the place and role the style gives it.
+QMessageBox::StandardButton standardButtonOf(MessageResult result) {
+    switch (result) {
+        case MessageResult::Ok:
+            return QMessageBox::Ok;
+        case MessageResult::Cancel:
+            return QMessageBox::Cancel;
+        case MessageResult::Yes:
+            return QMessageBox::Yes;
+        case MessageResult::No:
+            return QMessageBox::No;
+        case MessageResult::Retry:
+            return QMessageBox::Retry;
+        case MessageResult::Abort:
+            return QMessageBox::Abort;
+        case MessageResult::Ignore:
+            return QMessageBox::Ignore;
     }
-    return {QMessageBox::Ok, {QMessageBox::Ok}, QMessageBox::Ok};
-}
-
-MessageResult resultOf(QMessageBox::StandardButton button) {
-    switch (button) {
-        case QMessageBox::Ok:
-            return MessageResult::Ok;
-        case QMessageBox::Cancel:
-            return MessageResult::Cancel;
-        case QMessageBox::Yes:
-            return MessageResult::Yes;
-        case QMessageBox::No:
-            return MessageResult::No;
-        case QMessageBox::Retry:
-            return MessageResult::Retry;
-        case QMessageBox::Abort:
-            return MessageResult::Abort;
-        case QMessageBox::Ignore:
-            return MessageResult::Ignore;
-        default:
-            return MessageResult::Cancel;
-    }
+    return QMessageBox::Ok;
 }
 
 }  // namespace
 
 MessageResult showMessageBox(const MessageBoxRequest& request, QWidget* parent) {
-    const ButtonSet set = buttonsOf(request.buttons);
-    QMessageBox box(iconOf(request.icon), toQString(request.title), toDisplayText(request.text), set.buttons,
-                    parent);
+    const MessageButtonSet set = messageButtonsOf(request.buttons);
+    QMessageBox box(iconOf(request.icon), toQString(request.title), toDisplayText(request.text),
+                    QMessageBox::NoButton, parent);
     // The programs' texts are plain: a "<" is shown, never taken as markup.
     box.setTextFormat(Qt::PlainText);
-    const auto place = static_cast<std::size_t>(request.defaultButton);
-    box.setDefaultButton(place < set.order.size() ? set.order[place] : set.order.front());
-    box.setEscapeButton(set.escape);
+    // The buttons and their captions are the platform's, as every backend shows them.
+    std::vector<std::pair<QAbstractButton*, MessageResult>> shown;
+    for (const MessageButton& b : set.buttons) {
+        QPushButton* button = box.addButton(standardButtonOf(b.result));
+        button->setText(toQString(tr(b.caption)));
+        shown.emplace_back(button, b.result);
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(shown[defaultButtonPlace(request)].first));
+    box.setEscapeButton(box.button(standardButtonOf(set.escape.result)));
     box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton chosen =
-        clicked != nullptr ? box.standardButton(clicked) : QMessageBox::NoButton;
-    return resultOf(chosen == QMessageBox::NoButton ? set.escape : chosen);
+    for (const auto& [button, result] : shown) {
+        if (button == box.clickedButton()) {
+            return result;
+        }
+    }
+    return set.escape.result;
 }
 
 std::string showInputBox(const InputBoxRequest& request, QWidget* parent) {

@@ -36,9 +36,18 @@ int unicodeToCp1252(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at `pos` strictly (no overlong forms, no
-// surrogates, nothing past U+10FFFF). Returns false where the bytes are not
-// well-formed UTF-8.
+}  // namespace
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 bool nextUtf8(std::string_view s, std::size_t& pos, char32_t& out) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
     if (b0 < 0x80) {
@@ -93,14 +102,17 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-}  // namespace
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+std::u32string codePointsOf(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t c = 0;
+        if (!nextUtf8(utf8, pos, c)) {
+            c = U'\uFFFD';
+            ++pos;
         }
+        out += c;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ char32_t windows1252ToUnicode(unsigned char byte);
 // `s` with the letters A to Z made small and every other byte as it stands:
 // for names and markup inside files, not for what a teacher wrote.
 std::string lowerAscii(std::string_view s);
+
+// The one UTF-8 decoder of the programs. Reads the character at `pos` of
+// `s` strictly (no overlong forms, no surrogates, nothing past U+10FFFF) and
+// moves `pos` past it; false, with `pos` where it was, where the bytes there
+// are not well-formed UTF-8.
+bool nextUtf8(std::string_view s, std::size_t& pos, char32_t& out);
+bool isValidUtf8(std::string_view s);
+// The characters of a UTF-8 text; a byte that begins no well-formed
+// character stands for U+FFFD.
+std::u32string codePointsOf(std::string_view utf8);
 
 // Appends the UTF-8 bytes of one character (at most U+10FFFF, no surrogate).
 void appendUtf8(std::string& out, char32_t c);

@@ -43,4 +43,15 @@ std::string jsonQuoted(std::string_view bytes) {
     return out;
 }
 
+std::string jsonQuotedList(const std::vector<std::string>& texts) {
+    std::string list = "[";
+    for (const std::string& text : texts) {
+        if (list.size() > 1) {
+            list += ',';
+        }
+        list += jsonQuoted(text);
+    }
+    return list + "]";
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +11,8 @@ namespace platform {
 // where valid, Windows-1252 otherwise), so that what is written is always
 // valid JSON whatever bytes a teacher's file held.
 std::string jsonQuoted(std::string_view bytes);
+
+// Texts as a JSON array of such strings.
+std::string jsonQuotedList(const std::vector<std::string>& texts);
 
 }  // namespace platform

@@ -10,18 +10,13 @@
 #include "platform/component/control_site.h"
 #include "platform/text/json_text.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/font_stand_ins.h"
 
 namespace platform::web {
 
 namespace {
-
-// The classic system colours, by index (0x80000000 + index), as the desktop draws them.
-constexpr std::array<std::uint32_t, 25> kSystemColors = {
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000,
-    0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D,
-    0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1,
-};
 
 // A small JSON object writer: keys in order, values already formatted.
 class Json {
@@ -46,11 +41,14 @@ class Json {
         box.number("l", r.left).number("t", r.top).number("w", r.width).number("h", r.height);
         return raw(key, box.str());
     }
+    // The page draws with the faces and the weight the platform picks for
+    // every backend, stand-ins included.
     Json& font(const char* key, const FontDesc& f) {
         Json desc;
         desc.text("name", f.name)
+            .raw("faces", jsonQuotedList(facesFor(f)))
             .number("size", f.size)
-            .number("weight", f.weight)
+            .number("weight", drawnWeight(f))
             .flag("italic", f.italic)
             .flag("underline", f.underline)
             .flag("strike", f.strikethrough);
@@ -211,16 +209,8 @@ std::string ariaOf(const Control& control) {
 }  // namespace
 
 std::string cssColor(Color color) {
-    std::uint32_t rgbValue = 0;
-    if (isSystemColor(color)) {
-        const std::uint32_t index = color & 0xFFu;
-        rgbValue = index < kSystemColors.size() ? kSystemColors[index] : 0;
-    } else {
-        rgbValue = (static_cast<std::uint32_t>(redOf(color)) << 16) |
-                   (static_cast<std::uint32_t>(greenOf(color)) << 8) | blueOf(color);
-    }
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(rgbValue));
+    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(paintedRgb(color)));
     return buffer;
 }
 

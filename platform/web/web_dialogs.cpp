@@ -5,48 +5,15 @@
 #include <system_error>
 
 #include "platform/files/file_filter.h"
+#include "platform/text/json_text.h"
 #include "platform/text/text_compare.h"
 #include "platform/text/translation.h"
+#include "platform/ui/message_buttons.h"
 #include "platform/web/page_description.h"
 
 namespace platform::web {
 
 namespace {
-
-struct ButtonRow {
-    const char* label;
-    const char* answer;
-    MessageResult result;
-};
-
-constexpr ButtonRow kOk{trNoop("OK"), "ok", MessageResult::Ok};
-constexpr ButtonRow kCancel{trNoop("Cancel"), "cancel", MessageResult::Cancel};
-constexpr ButtonRow kYes{trNoop("&Yes"), "yes", MessageResult::Yes};
-constexpr ButtonRow kNo{trNoop("&No"), "no", MessageResult::No};
-constexpr ButtonRow kRetry{trNoop("&Retry"), "retry", MessageResult::Retry};
-
-// The buttons of a box in order; the first is the default, and `escape`
-// answers Escape.
-struct ButtonSet {
-    std::vector<ButtonRow> rows;
-    ButtonRow escape;
-};
-
-ButtonSet buttonsOf(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::Ok:
-            break;
-        case MessageButtons::OkCancel:
-            return {{kOk, kCancel}, kCancel};
-        case MessageButtons::YesNoCancel:
-            return {{kYes, kNo, kCancel}, kCancel};
-        case MessageButtons::YesNo:
-            return {{kYes, kNo}, kNo};
-        case MessageButtons::RetryCancel:
-            return {{kRetry, kCancel}, kCancel};
-    }
-    return {{kOk}, kOk};
-}
 
 const char* iconName(MessageIcon icon) {
     switch (icon) {
@@ -108,17 +75,6 @@ bool matchFrom(std::string_view name, std::string_view pattern) {
     return name.empty();
 }
 
-std::string jsonList(const std::vector<std::string>& names) {
-    std::string list = "[";
-    for (const std::string& name : names) {
-        if (list.size() > 1) {
-            list += ',';
-        }
-        list += jsonText(name);
-    }
-    return list + "]";
-}
-
 // What a filter's choice holds, as a list is titled: its description without
 // the patterns in brackets at its end ("Q and A files (*.txt)" holds "Q and A files").
 std::string listNameOf(const std::string& description) {
@@ -133,31 +89,27 @@ std::string listNameOf(const std::string& description) {
 }  // namespace
 
 std::string describeMessageBox(const MessageBoxRequest& request) {
-    const ButtonSet set = buttonsOf(request.buttons);
+    const MessageButtonSet set = messageButtonsOf(request.buttons);
     std::string buttons = "[";
-    for (const ButtonRow& row : set.rows) {
+    for (const MessageButton& button : set.buttons) {
         if (buttons.size() > 1) {
             buttons += ',';
         }
-        buttons +=
-            std::string("{\"label\":") + jsonText(tr(row.label)) + ",\"answer\":\"" + row.answer + "\"}";
+        buttons += std::string("{\"label\":") + jsonText(tr(button.caption)) + ",\"answer\":\"" +
+                   button.answer + "\"}";
     }
     buttons += "]";
     return std::string("{\"type\":\"message\",\"title\":") + titleOf(request.title) +
            ",\"text\":" + jsonText(withNewlines(request.text)) + ",\"icon\":" + iconName(request.icon) +
-           ",\"buttons\":" + buttons + ",\"defaultButton\":" +
-           std::to_string(request.defaultButton >= 0 &&
-                                  static_cast<std::size_t>(request.defaultButton) < set.rows.size()
-                              ? request.defaultButton
-                              : 0) +
+           ",\"buttons\":" + buttons + ",\"defaultButton\":" + std::to_string(defaultButtonPlace(request)) +
            ",\"escape\":\"" + set.escape.answer + "\"}";
 }
 
 MessageResult messageResultOf(MessageButtons buttons, const std::string& answer) {
-    const ButtonSet set = buttonsOf(buttons);
-    for (const ButtonRow& row : set.rows) {
-        if (answer == row.answer) {
-            return row.result;
+    const MessageButtonSet set = messageButtonsOf(buttons);
+    for (const MessageButton& button : set.buttons) {
+        if (answer == button.answer) {
+            return button.result;
         }
     }
     // Escape, the close box, or anything the box does not offer.
@@ -228,8 +180,8 @@ std::string describeOpenDialog(const OpenDialogRequest& request, const PagePaths
                                                                  : "\"read\"";
     return std::string("{\"type\":\"open\",\"title\":") +
            titleOf(request.title.empty() ? tr("Open") : request.title) +
-           ",\"folder\":" + jsonText(files.folder) + ",\"files\":" + jsonList(files.files) +
-           ",\"kept\":" + jsonText(paths.kept) + ",\"keptFiles\":" + jsonList(files.keptFiles) +
+           ",\"folder\":" + jsonText(files.folder) + ",\"files\":" + jsonQuotedList(files.files) +
+           ",\"kept\":" + jsonText(paths.kept) + ",\"keptFiles\":" + jsonQuotedList(files.keptFiles) +
            ",\"chosen\":" + jsonText(paths.chosen) + ",\"tooLarge\":" + jsonText(paths.tooLarge) +
            ",\"listName\":" +
            jsonText(filters.empty() ? std::string() : listNameOf(filters[chosen].description)) +

@@ -73,7 +73,7 @@ const Reader kReaders[] = {
     {"file bytes",
      [](const fs::path& p) {
          const auto read = platform::readFileBytes(p, 1 << 20);
-         return read.ok ? std::string() : read.error;
+         return read.ok() ? std::string() : read.error();
      }},
     {"help file",
      [](const fs::path& p) {

@@ -93,7 +93,7 @@ TEST_F(TextFileTest, CrLfFileWithWindows1252AndUtf8BytesComesBackByteForByte) {
     EXPECT_EQ(read.lines[0], "Key=Caf\xE9");
 
     const auto written = platform::replaceTextFile(file, read.lines);
-    ASSERT_TRUE(written.ok) << written.error;
+    ASSERT_TRUE(written.ok()) << written.error();
     EXPECT_EQ(readBytes(file), bytes);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"round.txt"}) << "no sibling may stay behind";
 }
@@ -103,7 +103,7 @@ TEST_F(TextFileTest, EveryWrittenLineEndsWithCrLfWhateverTheFileUsedBefore) {
     writeBytes(file, "a\nb\rc");
     const auto read = platform::readTextLines(file);
     ASSERT_TRUE(read.ok);
-    ASSERT_TRUE(platform::replaceTextFile(file, read.lines).ok);
+    ASSERT_TRUE(platform::replaceTextFile(file, read.lines).ok());
     EXPECT_EQ(readBytes(file), "a\r\nb\r\nc\r\n");
 }
 
@@ -126,13 +126,12 @@ TEST_F(TextFileTest, WriteIntoAFolderThatCannotBeWrittenFailsAndLeavesTheOldFile
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
-    platform::TextWriteResult result;
-    {
+    const auto result = [&] {
         AsOrdinaryUser user;
-        result = platform::replaceTextFile(file, {"new"});
-    }
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
+        return platform::replaceTextFile(file, {"new"});
+    }();
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().empty());
     EXPECT_EQ(readBytes(file), "old\r\n");
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"locked.txt"});
 }
@@ -155,7 +154,7 @@ TEST_F(TextFileTest, WriteThatRunsOutOfSpaceFailsAndLeavesTheOldFileWholeWithNoS
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(readBytes(file), "old\r\n");
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"full.txt"});
 }
@@ -165,7 +164,7 @@ TEST_F(TextFileTest, ReplacingKeepsTheFilesPermissions) {
         const fs::path file = folder / "perm.txt";
         writeBytes(file, "old\r\n");
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok);
+        ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok());
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -178,16 +177,16 @@ TEST_F(TextFileTest, ReplacingThroughALinkRewritesTheFileItPointsAtAndKeepsTheLi
     const fs::path link = folder / "link.txt";
     writeBytes(real, "old\r\n");
     fs::create_symlink(real.filename(), link);
-    ASSERT_TRUE(platform::replaceTextFile(link, {"new"}).ok);
+    ASSERT_TRUE(platform::replaceTextFile(link, {"new"}).ok());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(real), "new\r\n");
 }
 
 TEST_F(TextFileTest, WritingANewFileCreatesIt) {
     const fs::path file = folder / "new.txt";
-    ASSERT_TRUE(platform::replaceTextFile(file, {"a", "", "b"}).ok);
+    ASSERT_TRUE(platform::replaceTextFile(file, {"a", "", "b"}).ok());
     EXPECT_EQ(readBytes(file), "a\r\n\r\nb\r\n");
-    EXPECT_TRUE(platform::replaceTextFile(folder / "empty.txt", {}).ok);
+    EXPECT_TRUE(platform::replaceTextFile(folder / "empty.txt", {}).ok());
     EXPECT_EQ(readBytes(folder / "empty.txt"), "");
 }
 
@@ -306,12 +305,11 @@ TEST_F(TextFileTest, AWriteProtectedFileIsNotReplacedThoughItsFolderIsWritable) 
     ::chmod(folder.c_str(), 0777);
     for (const mode_t mode : {0444, 0666}) {
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        platform::TextWriteResult result;
-        {
+        const auto result = [&] {
             AsOrdinaryUser user;
-            result = platform::replaceTextFile(file, {"new"});
-        }
-        EXPECT_EQ(result.ok, mode == 0666) << std::oct << mode;
+            return platform::replaceTextFile(file, {"new"});
+        }();
+        EXPECT_EQ(result.ok(), mode == 0666) << std::oct << mode;
         EXPECT_EQ(readBytes(file), mode == 0666 ? "new\r\n" : "old\r\n") << std::oct << mode;
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"protected.txt"});
     }
@@ -344,7 +342,7 @@ TEST_F(TextFileTest, ASaveRemovesTheSiblingsThatDeadSavesOfTheSameFileLeftBehind
     writeBytes(folder / (".quiz.txt.tmp-" + dead + "-3-0"), "half a sa");
     writeBytes(folder / (".quiz.txt.tmp-" + dead + "-12-1"), "");
 
-    ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok);
+    ASSERT_TRUE(platform::replaceTextFile(file, {"new"}).ok());
     auto entries = folderEntries();
     std::sort(entries.begin(), entries.end());
     auto expected = kept;

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -16,6 +19,7 @@
 
 #include "platform/files/program_folder.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/open_dialog.h"
 #include "platform/qt/program_starter.h"
 #include "platform/qt/qt_conversions.h"
@@ -246,6 +250,61 @@ TEST_F(ConversionsTest, TextFromATeachersFileShowsInEitherEncoding) {
 TEST_F(ConversionsTest, LineBreaksOfTheProgramsBecomeQtLineBreaks) {
     EXPECT_EQ(toDisplayText("About\r\n\r\nVersion\rHistory\nx"),
               QStringLiteral("About\n\nVersion\nHistory\nx"));
+}
+
+// ------------------------------------------------------------ message boxes
+
+class MessageBoxTest : public ConversionsTest {};
+
+TEST_F(MessageBoxTest, AMessageBoxShowsThePlatformsButtonsAndAnswersWithTheOneChosen) {
+    struct Case {
+        MessageButtons buttons;
+        int defaultButton;
+        QStringList captions;
+        QString defaultCaption;
+        QString clicked;  // empty: the box is closed
+        MessageResult result;
+    };
+    const Case cases[] = {
+        {MessageButtons::RetryCancel, 0, {"&Retry", "Cancel"}, "&Retry", "&Retry", MessageResult::Retry},
+        {MessageButtons::YesNoCancel, 1, {"&Yes", "&No", "Cancel"}, "&No", "", MessageResult::Cancel},
+        {MessageButtons::YesNo, 7, {"&Yes", "&No"}, "&Yes", "", MessageResult::No},
+        {MessageButtons::OkCancel, 1, {"OK", "Cancel"}, "Cancel", "OK", MessageResult::Ok},
+    };
+    for (const Case& c : cases) {
+        QStringList captions;
+        QString defaultCaption;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            answer.stop();
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                if (c.clicked == b->text()) {
+                    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                }
+            }
+            defaultCaption = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+            if (c.clicked.isEmpty()) {
+                QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
+            }
+        });
+        answer.start(10);
+        MessageBoxRequest request;
+        request.text = "Go on?";
+        request.buttons = c.buttons;
+        request.defaultButton = c.defaultButton;
+        EXPECT_EQ(showMessageBox(request, nullptr), c.result) << c.captions.join(' ').toStdString();
+        // Where each stands is the desktop style's (by its role), so only which ones are compared.
+        QStringList expected = c.captions;
+        expected.sort();
+        captions.sort();
+        EXPECT_EQ(captions, expected);
+        EXPECT_EQ(defaultCaption, c.defaultCaption);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <ios>
+#include <string>
 
 #include "platform/types.h"
+#include "platform/ui/controls.h"
 #include "platform/web/page_description.h"
 
 namespace {
@@ -25,6 +27,15 @@ TEST(WebColours, ResolvesSystemColoursAndKeepsRedInTheLowByte) {
     for (const Case& c : cases) {
         EXPECT_EQ(platform::web::cssColor(c.color), c.css) << std::hex << c.color;
     }
+}
+
+TEST(WebFonts, CarryTheFacesAndWeightThePlatformDrawsWith) {
+    platform::Label label("lblTitle");
+    label.setFont(platform::font("Arial Black", 18));
+    const std::string sent = platform::web::describeControl(label, 1, 0);
+    EXPECT_NE(sent.find(R"("name":"Arial Black","faces":["DejaVu Sans","Liberation Sans"],"size":18,"weight":900)"),
+              std::string::npos)
+        << sent;
 }
 
 TEST(WebText, DecodesAsShownAndEscapesForTheScript) {

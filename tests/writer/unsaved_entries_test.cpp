@@ -25,7 +25,7 @@ TEST_F(UnsavedEntriesTest, KeptWorkComesBackWholeAndSavesTheSameBytes) {
     form->Text4.setText("Half");
     form->Text1.setText("typed, not entered");
     const fs::path kept = folder / "unsaved entries.txt";
-    ASSERT_TRUE(platform::replaceTextFile(kept, unsavedEntryLines(*form)).ok);
+    ASSERT_TRUE(platform::replaceTextFile(kept, unsavedEntryLines(*form)).ok());
 
     const platform::TextReadResult read = platform::readTextLines(kept);
     ASSERT_TRUE(read.ok);

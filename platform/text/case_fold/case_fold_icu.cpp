@@ -30,21 +30,6 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// A text's bytes from `from` on are well-formed UTF-8.
-bool isValidUtf8From(std::string_view s, std::size_t from) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
-    const auto size = static_cast<std::int32_t>(s.size());
-    auto pos = static_cast<std::int32_t>(from);
-    while (pos < size) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, pos, size, c);
-        if (c < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The characters that a UTF-8 sequence beginning with `lead` may encode
 // (a few more where the sequence would be ill-formed); none where `lead`
 // begins no sequence.
@@ -190,8 +175,7 @@ bool foldedTailMatches(std::string_view folded, std::string_view line, std::size
     // text, so the folded line is compared as it is made and the first
     // character that differs ends the comparison, with no copy of the line.
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-    const auto size = static_cast<std::int32_t>(line.size());
-    auto pos = static_cast<std::int32_t>(from);
+    std::size_t pos = from;
     const FoldingClasses& classes = foldingClasses();
     // Where the folded text goes on with ASCII (a key's next letter), a
     // character that folds to nothing beginning with ASCII differs, in
@@ -201,20 +185,19 @@ bool foldedTailMatches(std::string_view folded, std::string_view line, std::size
         if (!classes.mayLeadToAscii[bytes[pos]]) {
             return false;
         }
-        UChar32 asUtf8 = 0;
-        std::int32_t next = pos;
-        U8_NEXT(bytes, next, size, asUtf8);
+        char32_t asUtf8 = 0;
+        std::size_t next = pos;
         if (!classes.toAscii.contains(static_cast<UChar32>(windows1252ToUnicode(bytes[pos]))) &&
-            (asUtf8 < 0 || !classes.toAscii.contains(asUtf8))) {
+            (!nextUtf8(line, next, asUtf8) || !classes.toAscii.contains(static_cast<UChar32>(asUtf8)))) {
             return false;
         }
     }
-    const bool utf8 = isValidUtf8From(line, from);
+    const bool utf8 = isValidUtf8(line.substr(from));
     std::size_t at = from;  // the folded line so far equals folded[0, at)
-    while (pos < size) {
+    while (pos < line.size()) {
         UChar32 c = 0;
-        if (utf8) {
-            U8_NEXT(bytes, pos, size, c);
+        if (char32_t decoded = 0; utf8 && nextUtf8(line, pos, decoded)) {
+            c = static_cast<UChar32>(decoded);
         } else {
             c = static_cast<UChar32>(windows1252ToUnicode(bytes[pos++]));
         }

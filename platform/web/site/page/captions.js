@@ -3,20 +3,14 @@
 // captions ("&File"), and captions that shrink to fit their controls.
 import { px } from './scale.js';
 
-// The faces the programs ask for and the free faces the site ships for them.
-const standIns = {
-  'arial': { family: "'Liberation Sans', 'DejaVu Sans', sans-serif", minWeight: 0 },
-  'arial black': { family: "'DejaVu Sans', 'Liberation Sans', sans-serif", minWeight: 900 },
-  'naturalborn': { family: "'URW Gothic', 'DejaVu Sans', sans-serif", minWeight: 0 },
-  'ms sans serif': { family: "'DejaVu Sans', 'Liberation Sans', sans-serif", minWeight: 0 },
-};
+// The program sends the faces to draw with, stand-ins for the ones a
+// browser lacks included, and the weight they need.
 export function applyFont(el, f) {
   if (!f) return;
-  const s = standIns[(f.name || '').toLowerCase()];
-  el.style.fontFamily = s ? s.family : `'${f.name}', 'Liberation Sans', 'DejaVu Sans', sans-serif`;
+  el.style.fontFamily = [...f.faces.map((face) => `'${face}'`), 'sans-serif'].join(', ');
   // Points are 20 twips, so text scales with everything else.
   el.style.fontSize = Math.max(1, Math.round(px(f.size * 20))) + 'px';
-  el.style.fontWeight = String(Math.max(Math.min(Math.max(f.weight, 100), 900), s ? s.minWeight : 0));
+  el.style.fontWeight = String(Math.min(Math.max(f.weight, 100), 900));
   el.style.fontStyle = f.italic ? 'italic' : 'normal';
   const deco = [];
   if (f.underline) deco.push('underline');
