@@ -37,16 +37,24 @@
   // The worker is registered once the page has nothing else to do: its
   // install fetches and hashes the whole site, which must not compete with a
   // program's start for the network, the main thread or the processor. A
-  // program's page is idle once its first screen waits for the teacher.
+  // program's page says when its first screen is up; the worker waits a few
+  // seconds more, so that the teacher's first moves there (a file opened,
+  // the board drawn) do not share the machine with it either. The landing
+  // page is idle once loaded.
+  const kAfterFirstScreenMs = 5000;
   const whenIdle = (run) => {
     if ('requestIdleCallback' in window) requestIdleCallback(run);
     else setTimeout(run, 3000);
   };
-  window.addEventListener('load', () => whenIdle(() => {
-    // With no network the look for a new version fails; the kept one serves on.
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-      .catch((e) => console.warn('No new version of the site could be fetched:', e.message));
-  }));
+  // With no network the look for a new version fails; the kept one serves on.
+  const register = () => navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    .catch((e) => console.warn('No new version of the site could be fetched:', e.message));
+  if (document.getElementById('stage')) {
+    window.addEventListener('wadeway-first-screen', () => setTimeout(() => whenIdle(register), kAfterFirstScreenMs),
+      { once: true });
+  } else {
+    window.addEventListener('load', () => whenIdle(register));
+  }
   window.addEventListener('load', () => {
     showState();
     navigator.serviceWorker.addEventListener('controllerchange', () => showState());

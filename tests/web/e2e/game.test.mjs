@@ -282,3 +282,35 @@ test('choosing the same file from this computer again keeps the newer of it and 
     }
   }
 });
+
+// The first screen needs no sound: the sounds (most of the defaults' bytes)
+// are asked for only once the Open dialog is up, and then land in the
+// program folder whole and are kept in the browser's storage with the rest.
+test('the sounds come after the first screen, into the program folder and the storage', async () => {
+  const { context, page, errors } = await openPage();
+  try {
+    await page.locator('.dialog:has(select.filelist)').waitFor({ timeout: 60000 });
+    const soundsDir = path.join(siteDir, 'data', 'sound files');
+    const expected = Object.fromEntries(JSON.parse(readFileSync(path.join(siteDir, 'data', 'files.json'), 'utf8'))
+      .filter((rel) => rel.endsWith('.wav'))
+      .map((rel) => [path.basename(rel), readFileSync(path.join(soundsDir, path.basename(rel))).length]));
+    assert.ok(Object.keys(expected).length > 0, 'the site lists its sounds');
+    await page.waitForFunction((names) => {
+      let there = [];
+      try { there = FS.readdir('/wadeway/sound files'); } catch (e) { return false; }
+      return names.every((n) => there.includes(n)) && window.Wadeway.kept();
+    }, Object.keys(expected), { timeout: 60000, polling: 200 });
+    const { asked, dialogAt, sizes } = await page.evaluate((names) => ({
+      asked: performance.getEntriesByType('resource')
+        .filter((e) => /\/data\/sound%20files\//.test(e.name)).map((e) => e.startTime),
+      dialogAt: window.Wadeway.stats().firstDialogMs,
+      sizes: Object.fromEntries(names.map((n) => [n, FS.stat(`/wadeway/sound files/${n}`).size])),
+    }), Object.keys(expected));
+    assert.equal(asked.length, Object.keys(expected).length);
+    assert.ok(dialogAt > 0 && asked.every((at) => at > dialogAt), `sounds asked for at ${asked} before the dialog at ${dialogAt}`);
+    assert.deepEqual(sizes, expected);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

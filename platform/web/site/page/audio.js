@@ -4,6 +4,7 @@
 let audio = null;
 let decoder = null;
 const decoded = new Map(); // path -> Promise<AudioBuffer|null>
+const ready = new Map(); // path -> AudioBuffer, once decoded
 
 function audioContext() {
   if (!audio) {
@@ -31,13 +32,22 @@ export function unlockAudio() {
   const ctx = audioContext();
   if (ctx && ctx.state === 'suspended') ctx.resume();
 }
+// The sound of `path`, decoded once and kept; null for a file that cannot
+// be decoded, and for one that is not there (yet: it is looked for again at
+// the next call).
 export function decode(path) {
   if (!decoded.has(path)) {
     let bytes = null;
-    try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
+    try { bytes = FS.readFile(path); } catch (e) { return Promise.resolve(null); }
     const ctx = decoderContext();
-    decoded.set(path, !bytes || !ctx ? Promise.resolve(null)
-      : ctx.decodeAudioData(bytes.slice().buffer).catch(() => null));
+    const decoding = !ctx ? Promise.resolve(null) : ctx.decodeAudioData(bytes.buffer).catch(() => null);
+    decoding.then((buffer) => { if (buffer) ready.set(path, buffer); });
+    decoded.set(path, decoding);
   }
   return decoded.get(path);
+}
+// The sound of `path` if it has been decoded already, else null: a player
+// starts it at once, in the same turn as the program's command.
+export function decodedNow(path) {
+  return ready.get(path) || null;
 }

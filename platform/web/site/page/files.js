@@ -48,6 +48,13 @@ export function keptIsNewer(path, bytes, chosenModified) {
   return old.length !== bytes.length || old.some((b, i) => b !== bytes[i]);
 }
 
+// The bytes of a file of the program's file system as they stand, without
+// a copy: what takes them (a download, a file on this computer) copies them
+// itself, while the program waits for the page.
+function fileBytes(path) {
+  return MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node);
+}
+
 export async function saveFiles(ending) {
   const problems = [];
   for (const [path, f] of chosen) {
@@ -63,7 +70,7 @@ export async function saveFiles(ending) {
       try {
         // The browser writes to a copy and puts it in place whole when it is closed.
         const w = await f.handle.createWritable();
-        await w.write(FS.readFile(path));
+        await w.write(fileBytes(path));
         await w.close();
         f.stamp = stamp;
       } catch (e) {
@@ -72,21 +79,23 @@ export async function saveFiles(ending) {
       }
     }
   }
-  if (!ending) {
-    keepProgress();
-  } else {
-    const err = await syncStorageNow();
-    if (err) problems.push(fill(tr("The game's progress could not be kept in this browser's storage (%1)."), err));
-  }
+  // What goes back as a download is offered first: it is what the user
+  // asked for, and the storage's copy does not change its bytes.
   if (ending) {
     for (const [path, f] of chosen) {
       if (!f.download) continue;
       const stamp = stampOf(path);
       if (stamp === null || stamp === f.stamp) continue;
-      offerDownload(f.name, FS.readFile(path));
+      offerDownload(f.name, fileBytes(path));
       downloaded.push(f.name);
       f.stamp = stamp;
     }
+  }
+  if (!ending) {
+    keepProgress();
+  } else {
+    const err = await syncStorageNow();
+    if (err) problems.push(fill(tr("The game's progress could not be kept in this browser's storage (%1)."), err));
   }
   return problems.join('\n\n');
 }

@@ -2,21 +2,24 @@
 // The program's file system before the program starts: the site's defaults
 // (data/), the program folder kept in the browser, and the catalogue.
 import { fill, moments, tr } from './state.js';
-import { mountStorage } from './storage.js';
+import { keepProgress, mountStorage } from './storage.js';
 
 const catalogueFetched = globalThis.WadewayLanguage.fetched;
 const useCatalogue = globalThis.WadewayLanguage.use;
 
-// The site's defaults: fetched while the program itself loads, then put
-// into the program's file system before it starts.
-const defaultsFetched = (async () => {
-  const list = await (await fetch('data/files.json')).json();
-  return Promise.all(list.map(async (rel) => {
-    const r = await fetch('data/' + rel.split('/').map(encodeURIComponent).join('/'));
-    if (!r.ok) throw new Error(`data/${rel}: ${r.status}`);
-    return [rel, new Uint8Array(await r.arrayBuffer())];
-  }));
-})();
+// The site's defaults. What the first screen needs (the settings file, the
+// question files the Open dialog lists, the instructions) is fetched while
+// the program itself loads and is in its file system before it starts; the
+// sounds, most of the bytes, come once the first screen is up (see
+// fetchLaterDefaults), so that they do not hold the start.
+const isLater = (rel) => /\.wav$/i.test(rel);
+const fetchDefault = async (rel) => {
+  const r = await fetch('data/' + rel.split('/').map(encodeURIComponent).join('/'));
+  if (!r.ok) throw new Error(`data/${rel}: ${r.status}`);
+  return [rel, new Uint8Array(await r.arrayBuffer())];
+};
+const listFetched = (async () => (await fetch('data/files.json')).json())();
+const defaultsFetched = listFetched.then((list) => Promise.all(list.filter((rel) => !isLater(rel)).map(fetchDefault)));
 defaultsFetched.catch(() => {});
 
 function writeFile(root, rel, bytes, keep) {
@@ -43,6 +46,11 @@ async function fetchDefaults(fromStorage) {
   }
 }
 
+// Kept once the page has filled the file system, before the program starts:
+// nothing is written into it before.
+let markFilesReady;
+const filesReady = new Promise((resolve) => { markFilesReady = resolve; });
+
 // Before the program starts: its folders, the program folder from the
 // browser's storage with the site's defaults filled in, and the catalogue
 // of the browser's language.
@@ -61,8 +69,51 @@ export function prepareFiles() {
     ENV.LANGUAGE = found.language;
   });
   Promise.all([fetchDefaults(keptAtStart), translated]).then(
-    () => { moments.mainStartAt = performance.now(); removeRunDependency('wadeway-files'); },
+    () => { markFilesReady(); moments.mainStartAt = performance.now(); removeRunDependency('wadeway-files'); },
     (e) => {
       document.getElementById('loading').textContent = fill(tr('The game could not load its files: %1'), e.message);
     });
+}
+
+// The defaults that come after the first screen, each put where the early
+// ones went (a file the storage holds already is left as it is), then kept
+// in the storage with them. Fetched once, by whoever needs them first: the
+// first dialog, the user's first action, a sound asked for, or the page once
+// it has nothing else to do.
+let laterStarted = false;
+let laterDone = false;
+let arrivingFiles = null; // Promise<Map: path in /wadeway, lower case -> Promise<path|null>>
+let allArrived;
+export const laterDefaultsArrived = new Promise((resolve) => { allArrived = resolve; });
+
+export function fetchLaterDefaults() {
+  if (laterStarted) return;
+  laterStarted = true;
+  arrivingFiles = listFetched.then((list) => new Map(list.filter(isLater).map((rel) => [
+    ('/wadeway/' + rel).toLowerCase(),
+    // Each file on its own: one that fails leaves the others.
+    Promise.all([fetchDefault(rel), filesReady]).then(([[, bytes]]) => {
+      writeFile('/defaults', rel, bytes, false);
+      writeFile('/wadeway', rel, bytes, true);
+      return '/wadeway/' + rel;
+    }).catch((e) => {
+      console.warn(`data/${rel} could not be fetched: ${e.message}`);
+      return null;
+    }),
+  ])), () => new Map());
+  arrivingFiles.then((files) => Promise.all(files.values())).then(() => {
+    laterDone = true;
+    keepProgress();
+    allArrived();
+  });
+}
+
+// A later default that the program asks for before it is there, matched
+// as the program folder matches names, letter case aside: a promise of its
+// path once it is in place (of null if it never comes, or if its fetch has
+// not begun). Null for any other file: what is missing then stays missing.
+export function laterDefault(path) {
+  if (laterDone || !isLater(path)) return null;
+  if (!laterStarted) return Promise.resolve(null);
+  return arrivingFiles.then((files) => files.get(path.toLowerCase()) || null);
 }

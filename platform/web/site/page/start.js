@@ -8,13 +8,13 @@
 import { unlockAudio } from './audio.js';
 import { speakPending } from './aria.js';
 import { buttonKey, escapeKey, moveFocus, putControls, renderControl } from './controls.js';
-import { dialogKey, openDialog } from './dialogs.js';
+import { dialogKey, openDialog as putDialog } from './dialogs.js';
 import { endProgram } from './ending.js';
 import { takeEvent, waitForEvent, yieldTurn } from './events.js';
 import { saveFiles } from './files.js';
 import { showHelp } from './help.js';
 import { closeMenus, closeMenusOutside, menuKey, putMenus, renderMenus } from './menus.js';
-import { prepareFiles } from './program_folder.js';
+import { fetchLaterDefaults, laterDefaultsArrived, prepareFiles } from './program_folder.js';
 import { rescale } from './scale.js';
 import { decodeSoundsAhead, sound, soundStarts } from './sound.js';
 import { moments, page, stage } from './state.js';
@@ -39,6 +39,7 @@ document.addEventListener('keydown', (e) => {
   moments.lastInputAt = performance.now();
   if (page.ended) return;
   unlockAudio();
+  fetchLaterDefaults();
   if (dialogKey(e)) return;
   if (page.modal) return;
   if (menuKey(e)) { e.preventDefault(); return; }
@@ -48,11 +49,36 @@ document.addEventListener('keydown', (e) => {
 document.addEventListener('mousedown', (e) => {
   moments.lastInputAt = performance.now();
   unlockAudio();
+  fetchLaterDefaults();
   closeMenusOutside(e.target);
 }, true);
 // A click counts from the release of the button, as the control reacts to it.
 document.addEventListener('mouseup', () => { moments.lastInputAt = performance.now(); }, true);
 window.addEventListener('resize', () => relayout());
+
+// The first screen is the first dialog (the game's Open dialog over its
+// splash), or the first window of a program that opens none at its start
+// (the writer). Once it is drawn with its pictures and the page is idle, the
+// page fetches what comes later (the sounds) and the site's worker may fill
+// its copy of the site (offline.js): neither competes with the start. The
+// user's first action, or a sound asked for, brings the sounds sooner.
+const kFirstScreenWaitMs = 1000;
+let firstScreenSeen = false;
+function firstScreenDrawn() {
+  if (firstScreenSeen) return;
+  firstScreenSeen = true;
+  const pictures = [...document.images].map((img) => img.decode().catch(() => {}));
+  Promise.all(pictures).then(() => requestAnimationFrame(() => {
+    const then = () => {
+      fetchLaterDefaults();
+      window.dispatchEvent(new Event('wadeway-first-screen'));
+    };
+    if ('requestIdleCallback' in window) requestIdleCallback(then, { timeout: kFirstScreenWaitMs });
+    else setTimeout(then, 0);
+  }));
+}
+// The sounds are decoded as soon as they are in.
+laterDefaultsArrived.then(() => { if (page.running) decodeSoundsAhead(); });
 
 globalThis.Wadeway = {
   putWindow, putControls, putMenus, showWindow, moveFocus,
@@ -70,9 +96,16 @@ globalThis.Wadeway = {
   // A text on its way to the program, between the call that gives its
   // length and the one that copies it into the program's memory.
   bridgeText: null,
-  startTimer, stopTimer, openDialog, saveFiles, keepProgress, sound, showHelp,
+  startTimer, stopTimer, saveFiles, keepProgress, sound, showHelp,
+  openDialog(id, d) {
+    putDialog(id, d);
+    firstScreenDrawn();
+  },
   setGameRunning(on) {
-    if (on && !page.running) decodeSoundsAhead();
+    if (on && !page.running) {
+      decodeSoundsAhead();
+      setTimeout(firstScreenDrawn, kFirstScreenWaitMs);
+    }
     page.running = on;
     document.getElementById('loading').style.display = 'none';
   },
