@@ -8,23 +8,10 @@
 #include "platform/events/event_loop.h"
 #include "platform/events/random_source.h"
 #include "platform/sound/wave_player.h"
+#include "platform/ui/message_buttons.h"
 #include "platform/ui/window.h"
 
 namespace platform {
-
-enum class MessageButtons { Ok, OkCancel, YesNoCancel, YesNo, RetryCancel };
-enum class MessageIcon { None, Stop, Question, Exclamation, Information };
-enum class MessageResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
-
-struct MessageBoxRequest {
-    std::string text;  // may hold "\r\n" line breaks
-    std::string title;
-    MessageButtons buttons = MessageButtons::Ok;
-    MessageIcon icon = MessageIcon::None;
-    // The button that has the focus and answers ENTER, counted from 0 in the
-    // order the buttons stand (OK, Cancel; Yes, No, Cancel; Retry, Cancel).
-    int defaultButton = 0;
-};
 
 struct InputBoxRequest {
     std::string prompt;
