@@ -148,7 +148,13 @@ async function readMessage(page) {
   return text;
 }
 
-const listed = (page) => openDialog(page).locator('select.filelist option').allTextContents();
+// The names an Open dialog lists, once it has come up with its list: the
+// program opens it some ticks after the menu's click.
+const listed = async (page) => {
+  const options = openDialog(page).locator('select.filelist option');
+  await options.first().waitFor({ state: 'attached', timeout: 30000 });
+  return options.allTextContents();
+};
 const cancelDialog = (page) => openDialog(page).getByRole('button', { name: 'Cancel', exact: true }).click();
 // A path of the page's own, which a teacher never sees.
 const pagePath = /\/(wadeway|chosen|picked|My files)\//;
