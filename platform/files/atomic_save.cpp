@@ -188,6 +188,17 @@ std::filesystem::path targetOf(const std::filesystem::path& path) {
     return path;
 }
 
+// In the browser the program folder lives in memory, and fsync copies what
+// changed in the whole folder to the browser's storage, in one transaction.
+// The sync after the rename carries the new file whole, in place of the old
+// one; a sync of the sibling before it would only write the bytes twice (and
+// keep the save waiting on the storage twice).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kSyncFileBeforeRename = false;
+#else
+constexpr bool kSyncFileBeforeRename = true;
+#endif
+
 void syncFolder(const std::filesystem::path& folder) {
     // Makes the rename itself durable. Some file systems refuse fsync on a
     // folder; the new file is already whole on disk, so that is not a failure.
@@ -241,7 +252,7 @@ Result<void> replaceFileContents(const std::filesystem::path& path, std::string_
         if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
             return errno;
         }
-        if (::fsync(fd.get()) != 0) {
+        if (kSyncFileBeforeRename && ::fsync(fd.get()) != 0) {
             return errno;
         }
         return 0;

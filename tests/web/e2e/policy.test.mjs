@@ -9,7 +9,9 @@
 // - served as a school's server may serve it, with security headers of its
 //   own: from the second visit on, with no network, the pages and files come
 //   from the service worker's copy with those headers, and work under the
-//   policy as before.
+//   policy as before;
+// - served by a server that does not know the wasm's type (it sends it as
+//   application/octet-stream, with nosniff): both programs start all the same.
 //
 // Run by ctest in the web build; the environment names the site
 // (WADEWAY_SITE_DIR) and, optionally, the browser (CHROMIUM).
@@ -135,6 +137,28 @@ test('every page works under its policy, which refuses inline script, objects an
     const pages = { 'the landing page': landing, 'the game': game, 'the writer': writer, 'a help page': help };
     for (const [what, page] of Object.entries(pages)) await assertClean(page, what);
     for (const [what, page] of Object.entries(pages)) await assertRefuses(page, what);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
+test('both programs start from a server that sends their wasm as plain bytes', async () => {
+  const site = await startSite(env.siteDir, {
+    headers: { 'X-Content-Type-Options': 'nosniff' },
+    types: { '.wasm': 'application/octet-stream' },
+  });
+  const context = await newContext();
+  try {
+    const game = await openPage(context, 'game.html', site.url);
+    await chooseListed(game, 'Short Quiz.txt');
+    await control(game, 'btnStart').waitFor({ state: 'visible', timeout: 30000 });
+    const writer = await openPage(context, 'writer.html', site.url);
+    await writer.locator('.win[data-name="Form1"] [data-name="Text1"] .field').waitFor({ timeout: 60000 });
+    for (const [what, page] of Object.entries({ 'the game': game, 'the writer': writer })) {
+      assert.equal(await page.locator('#loading').isVisible(), false, `${what} is no longer loading`);
+      await assertClean(page, what);
+    }
   } finally {
     await context.close();
     await site.close();

@@ -35,8 +35,10 @@ const types = {
 // `hold(pathname)`, if given, is awaited before each file is served: a test
 // holds a file back with it. `headers` are sent with every file, as a
 // school's server may add its own (a policy, security headers). `seen`, if
-// given, is called with the path of every request as it arrives.
-export function startSite(root, { hold, headers = {}, seen } = {}) {
+// given, is called with the path of every request as it arrives. `types`
+// maps a file's extension to the content type sent in place of the usual
+// one, as a server that does not know a kind of file sends it.
+export function startSite(root, { hold, headers = {}, seen, types: ownTypes = {} } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     try {
@@ -50,7 +52,7 @@ export function startSite(root, { hold, headers = {}, seen } = {}) {
       }
       if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
       const body = await readFile(file);
-      response.writeHead(200, { ...headers, 'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'Content-Type': { ...types, ...ownTypes }[path.extname(file).toLowerCase()] || 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -7,20 +7,10 @@ import { keepProgress, mountStorage } from './storage.js';
 const catalogueFetched = globalThis.WadewayLanguage.fetched;
 const useCatalogue = globalThis.WadewayLanguage.use;
 
-// The site's defaults. What the first screen needs (the settings file, the
-// question files the Open dialog lists, the instructions) is fetched while
-// the program itself loads and is in its file system before it starts; the
-// sounds, most of the bytes, come once the first screen is up (see
-// fetchLaterDefaults), so that they do not hold the start.
-const isLater = (rel) => /\.wav$/i.test(rel);
-const fetchDefault = async (rel) => {
-  const r = await fetch('data/' + rel.split('/').map(encodeURIComponent).join('/'));
-  if (!r.ok) throw new Error(`data/${rel}: ${r.status}`);
-  return [rel, new Uint8Array(await r.arrayBuffer())];
-};
-const listFetched = (async () => (await fetch('data/files.json')).json())();
-const defaultsFetched = listFetched.then((list) => Promise.all(list.filter((rel) => !isLater(rel)).map(fetchDefault)));
-defaultsFetched.catch(() => {});
+// The site's defaults, asked for as the page began (first_fetches.js): what
+// the first screen needs is in the program's file system before it starts;
+// the sounds come later (fetchLaterDefaults).
+const { isLater, fetchDefault, list: listFetched, defaults: defaultsFetched } = globalThis.WadewayFirstFetches;
 
 function writeFile(root, rel, bytes, keep) {
   const parts = rel.split('/');

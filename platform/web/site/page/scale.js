@@ -13,6 +13,13 @@ export function rescale() {
   return scale;
 }
 
+// The stage's size in pixels, as the page sets it: the windows are laid out
+// against it without asking the browser, which would lay out the whole page
+// at once for the answer, at every window the program puts or shows.
+export function stageSize() {
+  return { width: Math.floor(1024 * scale), height: Math.floor(768 * scale) };
+}
+
 // Twips to pixels, the one conversion of the page (15 twips to a pixel at scale 1).
 export function px(twips) {
   return twips * scale / 15;

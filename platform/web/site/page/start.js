@@ -15,9 +15,9 @@ import { saveFiles } from './files.js';
 import { showHelp } from './help.js';
 import { closeMenus, closeMenusOutside, menuKey, putMenus, renderMenus } from './menus.js';
 import { fetchLaterDefaults, laterDefaultsArrived, prepareFiles } from './program_folder.js';
-import { rescale } from './scale.js';
+import { rescale, stageSize } from './scale.js';
 import { decodeSoundsAhead, sound, soundStarts } from './sound.js';
-import { moments, page, stage } from './state.js';
+import { fill, moments, page, stage, tr } from './state.js';
 import { allKept, keepProgress } from './storage.js';
 import { startTimer, stopTimer, tickLate } from './timers.js';
 import { controlEls, forgetWindow, layoutWindow, putWindow, showWindow, windows } from './windows.js';
@@ -26,8 +26,9 @@ function relayout() {
   const scale = rescale();
   document.documentElement.style.setProperty('--board-scale', String(scale));
   const st = stage();
-  st.style.width = Math.floor(1024 * scale) + 'px';
-  st.style.height = Math.floor(768 * scale) + 'px';
+  const { width, height } = stageSize();
+  st.style.width = width + 'px';
+  st.style.height = height + 'px';
   for (const w of windows.values()) {
     layoutWindow(w);
     renderMenus(w);
@@ -125,6 +126,16 @@ globalThis.Wadeway = {
 };
 
 globalThis.Module = {
+  // The program's code was asked for and compiled as the page began
+  // (first_fetches.js), while the page's modules were still coming.
+  instantiateWasm(imports, receive) {
+    globalThis.WadewayFirstFetches.compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((e) => {
+        document.getElementById('loading').textContent = fill(tr('The game could not load its files: %1'), e.message);
+      });
+    return {};
+  },
   preRun: [prepareFiles],
   print: (t) => console.log(t),
   printErr: (t) => console.warn(t),

@@ -2,7 +2,7 @@
 // The program's windows on the stage: each with its title bar, menu bar and
 // client area, placed and sized by the scale of the page.
 import { post, postUser } from './events.js';
-import { chrome, px, scale } from './scale.js';
+import { chrome, px, scale, stageSize } from './scale.js';
 import { moments, page, stage, tr } from './state.js';
 
 // A window on a screen of its own (the quizmaster's view) is drawn into a
@@ -16,9 +16,7 @@ export function layoutWindow(w) {
   const d = w.data;
   if (!d) return;
   if (d.detached) { secondWindow.layout(w); return; }
-  const st = stage();
-  const W = st.clientWidth;
-  const H = st.clientHeight;
+  const { width: W, height: H } = stageSize();
   const clientW = Math.round(px(d.rect.w));
   const clientH = Math.round(px(d.rect.h));
   const titleH = Math.round(chrome.title * scale);
