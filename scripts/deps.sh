@@ -27,10 +27,10 @@ build=(
 )
 # Making and checking the Debian package, and zipping the web site.
 package=(dpkg-dev debhelper git file desktop-file-utils lintian appstream zip unzip)
-# The browser build: Debian's emscripten, and chromium for its tests. A node
-# that is already here (some machines carry a repack that conflicts with
-# Debian's npm package) is used as it is.
-web=(emscripten fonttools python3-brotli)
+# The browser build: Debian's emscripten, esbuild to join the page's modules,
+# and chromium for its tests. A node that is already here (some machines
+# carry a repack that conflicts with Debian's npm package) is used as it is.
+web=(emscripten esbuild fonttools python3-brotli)
 command -v node >/dev/null 2>&1 || web+=(nodejs)
 browser_tests=(chromium)
 command -v npm >/dev/null 2>&1 || browser_tests+=(npm)

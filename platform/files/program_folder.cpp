@@ -314,9 +314,13 @@ std::vector<fs::path> ProgramFolder::fillFrom(const fs::path& defaults) const {
         if (!it->is_regular_file(ec)) {
             continue;
         }
-        const fs::path relative = fs::relative(it->path(), defaults, ec);
-        if (ec || relative.filename() == "CMakeLists.txt") {
-            ec.clear();
+        // The walk's paths are the defaults' own path and a name below it, so
+        // the part below is read from the path alone: no file is looked at
+        // for it (in the browser every look is a call through the page), and
+        // a link among the defaults is copied under its own name, never under
+        // the place it points to.
+        const fs::path relative = it->path().lexically_relative(defaults);
+        if (relative.empty() || *relative.begin() == ".." || relative.filename() == "CMakeLists.txt") {
             continue;
         }
         const fs::path target = places_.userData / relative;

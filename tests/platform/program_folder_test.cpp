@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,6 +41,33 @@ TEST(ProgramFolderInOneFolder, FixedProgramPathsResolveInsideTheFolderIgnoringLe
         EXPECT_EQ(folder.resolve(c.given), c.expected) << c.given;
     }
     EXPECT_TRUE(folder.settle().empty());
+}
+
+// The defaults fill in what the folder lacks, each under its own name below
+// the defaults: a file the teacher has is kept, the build's own list is not a
+// default, and a link among the defaults is copied as a file of its name.
+TEST(ProgramFolderDefaults, FillInWhatTheFolderLacksUnderTheirOwnNames) {
+    for (const char* ending : {"", "/"}) {
+        const TempFolder temp;
+        temp.write("defaults/wadeway.ini", "default settings");
+        temp.write("defaults/sound files/Ding.wav", "ding");
+        temp.write("defaults/CMakeLists.txt", "build");
+        temp.write("elsewhere/quiz.txt", "linked quiz");
+        fs::create_symlink(temp / "elsewhere" / "quiz.txt", temp / "defaults" / "Linked Quiz.txt");
+        temp.write("program/wadeway.ini", "the teacher's settings");
+        const platform::ProgramFolder folder(temp / "program");
+
+        std::vector<fs::path> copied = folder.fillFrom((temp / "defaults").string() + ending);
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, (std::vector<fs::path>{"Linked Quiz.txt", fs::path("sound files") / "Ding.wav"})) << ending;
+        EXPECT_EQ(TempFolder::read(temp / "program/wadeway.ini"), "the teacher's settings");
+        EXPECT_EQ(TempFolder::read(temp / "program/sound files/Ding.wav"), "ding");
+        EXPECT_EQ(TempFolder::read(temp / "program/Linked Quiz.txt"), "linked quiz");
+        EXPECT_FALSE(fs::exists(temp / "program" / "CMakeLists.txt"));
+        EXPECT_EQ(TempFolder::read(temp / "elsewhere/quiz.txt"), "linked quiz");
+        // A second fill finds nothing missing.
+        EXPECT_TRUE(folder.fillFrom(temp / "defaults").empty()) << ending;
+    }
 }
 
 TEST(ProgramFolderDefaults, AreFoundBesideAnInstalledProgramThenInTheSourceTree) {

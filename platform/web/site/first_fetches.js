@@ -1,9 +1,9 @@
 // What a program's first screen waits for, asked for as its page begins to
 // be read, before the page's other scripts and modules are in: the
 // program's wasm, compiled as its bytes arrive, and the site's defaults that
-// the program reads at its start. Run from the page's head (a small script
-// that holds the reading of the page for a moment), so that the page's
-// modules find them made; the program's name is the script's data-program.
+// the program reads at its start. The first of the page's deferred scripts
+// (in its head), it runs as soon as the page is read, before the page's
+// modules, which find them made; the program's name is its data-program.
 'use strict';
 
 globalThis.WadewayFirstFetches = (() => {

@@ -55,7 +55,23 @@ export function plainCaption(caption) {
 // thirds of its size: the windows are laid out for the English texts, and a
 // longer translation stays inside its control. `within` is the box it must
 // fit (the frame for its legend, which stands on the frame's top edge).
+//
+// Whether it fits is the browser's layout to say: asked while the program
+// puts a window's controls one by one, each answer would lay out the page
+// anew. So the captions are fitted together once the program's calls of
+// this turn are done, before the browser draws: one layout, and more only
+// for a caption that is too long.
+const pendingFits = new Map();
 export function fitText(el, within = el) {
+  if (!pendingFits.size) queueMicrotask(fitPending);
+  pendingFits.set(el, within);
+}
+function fitPending() {
+  const fits = [...pendingFits];
+  pendingFits.clear();
+  for (const [el, within] of fits) if (el.isConnected) fitNow(el, within);
+}
+function fitNow(el, within) {
   const own = parseFloat(el.style.fontSize);
   if (!(own > 0)) return;
   const least = Math.max(1, Math.floor(own * 2 / 3));
