@@ -12,6 +12,9 @@ const useCatalogue = globalThis.WadewayLanguage.use;
 // the sounds come later (fetchLaterDefaults).
 const { isLater, fetchDefault, list: listFetched, defaults: defaultsFetched } = globalThis.WadewayFirstFetches;
 
+// The defaults' own folder (/defaults) is only ever read: its file takes the
+// fetched bytes as they are, and the program folder's, which the program may
+// change, gets a copy of its own.
 function writeFile(root, rel, bytes, keep) {
   const parts = rel.split('/');
   let dir = root;
@@ -20,7 +23,7 @@ function writeFile(root, rel, bytes, keep) {
     try { FS.mkdir(dir); } catch (e) { /* there already */ }
   }
   if (keep && FS.analyzePath(root + '/' + rel).exists) return;
-  FS.writeFile(root + '/' + rel, bytes);
+  FS.writeFile(root + '/' + rel, bytes, { canOwn: root === '/defaults' });
 }
 
 // The program fills its folder from the defaults with what it lacks; the

@@ -117,7 +117,9 @@ export function showWindow(id, shown) {
     if (!w.el.contains(document.activeElement) && !besides) {
       const target = focusableOf(controlEls.get(w.data.focus));
       if (target && page.modal) page.modal.returnFocus = target;
-      else if (target) target.focus();
+      // Nothing to scroll on the stage: the browser need not lay the page
+      // out to find where the control stands.
+      else if (target) target.focus({ preventScroll: true });
     }
     if (!moments.firstWindowAt) moments.firstWindowAt = performance.now();
     if (!moments.boardDrawnAt && w.data.name !== 'Spash') {
