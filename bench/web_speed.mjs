@@ -164,13 +164,22 @@ async function gameRun(browser, site, count) {
     const bytes = count.bytes;
     const dialogAt = await page.evaluate(() => window.__bench.dialogAt);
     await dialog.locator('select.filelist').selectOption({ label: quizFile });
+    // The board is drawn once its window is up with the file's keys on its
+    // 23 stones: the stones stand behind the splash from the start, with a
+    // caption of their own, so filled captions alone say nothing.
     const openAt = await dialog.locator('.buttons button', { hasText: 'Open' }).evaluate((b) => {
+      window.__bench.boardBefore = [...document.querySelectorAll('.win[data-name="Wadewayfm"] .ctl-site .caption')]
+        .map((c) => c.textContent).join('\n');
       const at = performance.now();
       b.click();
       return at;
     });
-    const boardAt = await (await page.waitForFunction(() => [...document.querySelectorAll('.win[data-name="Wadewayfm"] .ctl-site .caption')]
-      .filter((c) => c.textContent.trim() !== '').length >= 23 && performance.now(), null, { timeout: 30000, polling: 'raf' })).jsonValue();
+    const boardAt = await (await page.waitForFunction(() => {
+      const board = document.querySelector('.win[data-name="Wadewayfm"]');
+      const captions = [...document.querySelectorAll('.win[data-name="Wadewayfm"] .ctl-site .caption')].map((c) => c.textContent);
+      return board && board.style.display !== 'none' && captions.length >= 23 && captions.every((c) => c.trim() !== '') &&
+        captions.join('\n') !== window.__bench.boardBefore && performance.now();
+    }, null, { timeout: 30000, polling: 'raf' })).jsonValue();
 
     if (countdownSeconds !== null) {
       await page.locator(`.win[data-name="Wadewayfm"] .menutitle[data-name="mnuAdjust"]`).click();
