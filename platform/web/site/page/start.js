@@ -5,6 +5,13 @@
 // and help. The program (Wadeway.js or Quizscribe.js, with its .wasm) calls
 // into the object `Wadeway`, and finds its settings in `Module`: both are
 // made here, before the page starts the program's script.
+// The site's scripts that the landing page loads as they are come first, in
+// this order: the modules below read what they make (the texts, the second
+// window's hooks) as they are evaluated. They join the page's one file.
+import '../language.js';
+import '../offline.js';
+import '../kept_files.js';
+import '../second_window.js';
 import { unlockAudio } from './audio.js';
 import { speakPending } from './aria.js';
 import { buttonKey, escapeKey, moveFocus, putControls, renderControl } from './controls.js';
@@ -60,9 +67,10 @@ window.addEventListener('resize', () => relayout());
 // The first screen is the first dialog (the game's Open dialog over its
 // splash), or the first window of a program that opens none at its start
 // (the writer). Once it is drawn with its pictures and the page is idle, the
-// page fetches what comes later (the sounds) and the site's worker may fill
-// its copy of the site (offline.js): neither competes with the start. The
-// user's first action, or a sound asked for, brings the sounds sooner.
+// page fetches what comes later (the sounds, the faces not drawn yet) and
+// the site's worker may fill its copy of the site (offline.js): neither
+// competes with the start. The user's first action, or a sound asked for,
+// brings the sounds sooner.
 const kFirstScreenWaitMs = 1000;
 let firstScreenSeen = false;
 function firstScreenDrawn() {
@@ -72,6 +80,9 @@ function firstScreenDrawn() {
   Promise.all(pictures).then(() => requestAnimationFrame(() => {
     const then = () => {
       fetchLaterDefaults();
+      // The faces the first screen did not draw (the board's among them)
+      // come now, so that the board is not laid out again when they arrive.
+      for (const face of document.fonts) if (face.status === 'unloaded') face.load().catch(() => {});
       window.dispatchEvent(new Event('wadeway-first-screen'));
     };
     if ('requestIdleCallback' in window) requestIdleCallback(then, { timeout: kFirstScreenWaitMs });
