@@ -316,7 +316,7 @@ std::vector<fs::path> ProgramFolder::fillFrom(const fs::path& defaults) const {
         }
         // The walk's paths are the defaults' own path and a name below it, so
         // the part below is read from the path alone: no file is looked at
-        // for it (in the browser every look is a call through the page), and
+        // for it (in the browser every look is a call out to the page's script), and
         // a link among the defaults is copied under its own name, never under
         // the place it points to.
         const fs::path relative = it->path().lexically_relative(defaults);
